@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// JSON text to and from Values. Numbers keep integer, real and boolean apart; null becomes Null.
+class JSON {
+ public:
+  // The top level must be an object or an array; anything else (a bare string or number, plain
+  // text, an empty body, broken JSON) gives nothing.
+  static std::optional<Value> parse(std::string_view text);
+  // Compact JSON of a value. Data becomes Base64 text, a URL its text, an opaque object null.
+  static std::string serialize(const Value& value);
+};
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+RunLoop::RunLoop() : origin_(std::chrono::steady_clock::now()) {}
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(task));
+  }
+  wake_.notify_all();
+}
+
+RunLoop::TimerId RunLoop::schedule(double seconds, Task task) {
+  std::lock_guard lock(mutex_);
+  const double nowValue =
+      manual_ ? manualNow_
+              : std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+  const TimerId id = nextTimerId_++;
+  const double due = nowValue + std::max(0.0, seconds);
+  timers_.emplace(due, Timer{due, id, std::move(task)});
+  return id;
+}
+
+void RunLoop::cancel(TimerId id) {
+  std::lock_guard lock(mutex_);
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (it->second.id == id) {
+      timers_.erase(it);
+      return;
+    }
+  }
+}
+
+double RunLoop::now() const {
+  std::lock_guard lock(mutex_);
+  if (manual_) {
+    return manualNow_;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+}
+
+void RunLoop::useManualClock(double start) {
+  std::lock_guard lock(mutex_);
+  manual_ = true;
+  manualNow_ = start;
+}
+
+void RunLoop::useSteadyClock() {
+  std::lock_guard lock(mutex_);
+  manual_ = false;
+}
+
+bool RunLoop::isManualClock() const {
+  std::lock_guard lock(mutex_);
+  return manual_;
+}
+
+std::size_t RunLoop::runQueued() {
+  std::deque<Task> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  const std::size_t count = batch.size();
+  for (auto& task : batch) {
+    task();
+  }
+  return count;
+}
+
+bool RunLoop::fireNextDueTimer(double limit) {
+  Task task;
+  {
+    std::lock_guard lock(mutex_);
+    if (timers_.empty() || timers_.begin()->first > limit) {
+      return false;
+    }
+    auto node = timers_.extract(timers_.begin());
+    if (manual_) {
+      manualNow_ = std::max(manualNow_, node.mapped().due);
+    }
+    task = std::move(node.mapped().task);
+  }
+  task();
+  return true;
+}
+
+std::size_t RunLoop::runOnce() {
+  std::size_t ran = runQueued();
+  const double limit = now();
+  // Only timers due now; timers they schedule for "now" wait for the next frame.
+  std::size_t due = 0;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [when, timer] : timers_) {
+      if (when > limit) {
+        break;
+      }
+      ++due;
+    }
+  }
+  for (std::size_t i = 0; i < due && fireNextDueTimer(limit); ++i) {
+    ++ran;
+  }
+  return ran;
+}
+
+void RunLoop::runUntilIdle() {
+  for (;;) {
+    const bool ranTasks = runQueued() > 0;
+    const bool firedTimer = fireNextDueTimer(now());
+    if (!ranTasks && !firedTimer) {
+      return;
+    }
+  }
+}
+
+void RunLoop::advance(double seconds) {
+  double target;
+  {
+    std::lock_guard lock(mutex_);
+    target = (manual_ ? manualNow_ : 0.0) + seconds;
+  }
+  runUntilIdle();
+  while (fireNextDueTimer(target)) {
+    runUntilIdle();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (manual_) {
+      manualNow_ = std::max(manualNow_, target);
+    }
+  }
+  runUntilIdle();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(timeoutSeconds));
+  for (;;) {
+    runUntilIdle();
+    if (done()) {
+      return true;
+    }
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    // Wake for a task posted by another thread, or after a short while for a steady-clock timer.
+    std::unique_lock lock(mutex_);
+    wake_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(10)),
+                     [this] { return !queue_.empty(); });
+  }
+}
+
+void RunLoop::reset() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+  timers_.clear();
+}
+
+bool RunLoop::hasPendingTasks() const {
+  std::lock_guard lock(mutex_);
+  return !queue_.empty();
+}
+
+std::size_t RunLoop::timerCount() const {
+  std::lock_guard lock(mutex_);
+  return timers_.size();
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// The main queue and the clock. Tasks may be posted from any thread and run in FIFO order on the
+// thread that runs the loop (the game's main thread). Timers are kept on the loop's clock: the
+// steady clock in a real host, or a manual clock that tests move with advance().
+class RunLoop {
+ public:
+  using Task = std::function<void()>;
+  using TimerId = std::uint64_t;
+
+  static RunLoop& main();
+
+  RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // Thread-safe: queue a task for the main thread.
+  void post(Task task);
+  // Main thread: run the task after `seconds` of clock time. Returns an id for cancel().
+  TimerId schedule(double seconds, Task task);
+  void cancel(TimerId id);
+
+  // Seconds on the loop's clock.
+  double now() const;
+  void useManualClock(double start = 0.0);
+  void useSteadyClock();
+  bool isManualClock() const;
+
+  // The host calls this once a frame: runs the tasks queued so far and the timers that are due,
+  // without waiting. Returns how many ran.
+  std::size_t runOnce();
+  // Runs queued tasks (and tasks they queue) and due timers until none is left; never waits.
+  void runUntilIdle();
+  // Manual clock: moves the clock forward, firing each due timer at its own time, in order,
+  // and running queued tasks between them.
+  void advance(double seconds);
+  // Runs the loop, waiting for tasks from other threads, until `done` is true or `timeoutSeconds`
+  // of real time have passed. Returns whether `done` became true.
+  bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0);
+
+  // Drops every queued task and timer (tests start from a clean loop).
+  void reset();
+  bool hasPendingTasks() const;
+  std::size_t timerCount() const;
+
+ private:
+  struct Timer {
+    double due;
+    TimerId id;
+    Task task;
+  };
+
+  std::size_t runQueued();
+  bool fireNextDueTimer(double limit);
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> queue_;
+  std::multimap<double, Timer> timers_;
+  TimerId nextTimerId_ = 1;
+  bool manual_ = false;
+  double manualNow_ = 0.0;
+  std::chrono::steady_clock::time_point origin_;
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+class GestureRecognizer;
+class LayoutConstraint;
+class ViewController;
+class Window;
+class View;
+
+// One finger on the screen. Its location is kept in window coordinates.
+struct Touch {
+  Point windowLocation;
+  // Where the finger is, in the coordinates of `view` (window coordinates for nullptr).
+  Point locationInView(const View* view) const;
+};
+
+// Layer properties: kept as data and readable by tests, never drawn.
+struct Layer {
+  double cornerRadius = 0;
+  bool masksToBounds = false;
+  double borderWidth = 0;
+  Color borderColor = Color::black();
+  std::optional<Color> backgroundColor;
+  double shadowRadius = 3;
+  Color shadowColor = Color::black();
+  Size shadowOffset{0, -3};
+  std::optional<Rect> shadowPath;
+  double shadowOpacity = 0;
+  // Plain sub-layers (an underline, a gradient), in order.
+  struct Sublayer {
+    Rect frame;
+    std::optional<Color> backgroundColor;
+    std::vector<Color> gradientColors;
+  };
+  std::vector<Sublayer> sublayers;
+};
+
+// A node of the retained view tree. A superview owns its subviews; the back reference to the
+// superview is weak. Nothing is drawn; every property is kept and readable.
+class View : public std::enable_shared_from_this<View> {
+ public:
+  explicit View(Rect frame = {});
+  virtual ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // The class name used by dumps, the storyboard and error messages.
+  virtual std::string className() const { return "View"; }
+
+  // --- the tree ---
+  void addSubview(const std::shared_ptr<View>& view);
+  void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+  void bringSubviewToFront(const std::shared_ptr<View>& view);
+  void removeFromSuperview();
+  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // The window this view is in, or nullptr.
+  std::shared_ptr<Window> window() const;
+  bool isDescendantOf(const View& ancestor) const;
+  // The first view with this tag in this subtree (depth first, this view included).
+  std::shared_ptr<View> viewWithTag(int tag);
+  virtual void didMoveToSuperview() {}
+  virtual void didMoveToWindow() {}
+
+  // --- geometry ---
+  Rect frame() const { return frame_; }
+  virtual void setFrame(const Rect& frame);
+  Rect bounds() const;
+  void setBounds(const Rect& bounds);
+  Point center() const { return frame_.center(); }
+  void setCenter(Point center);
+  // Converts a point in this view's coordinates to `other`'s (window coordinates for nullptr).
+  Point convertPointTo(Point point, const View* other) const;
+  Point convertPointFrom(Point point, const View* other) const;
+  Rect convertRectTo(const Rect& rect, const View* other) const;
+
+  // --- appearance ---
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  std::optional<Color> backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  Layer& layer() { return layer_; }
+  const Layer& layer() const { return layer_; }
+  // The outlet or storyboard name, for dumps and error messages.
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  // Hidden, or effectively transparent, here or in an ancestor.
+  bool isVisibleOnScreen() const;
+
+  // --- layout ---
+  virtual void layoutSubviews() {}
+  void setNeedsLayout() { needsLayout_ = true; }
+  void layoutIfNeeded();
+  void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+  const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+
+  // --- touches ---
+  // Whether a point in this view's coordinates is inside it; views may narrow or widen this.
+  virtual bool pointInside(Point point) const;
+  // The deepest view that takes a touch at `point` (this view's coordinates). Hidden views, views
+  // with alpha below 0.01 and views with interaction off take none and let it through.
+  virtual std::shared_ptr<View> hitTest(Point point);
+  virtual void touchesBegan(const std::vector<Touch>& touches);
+  virtual void touchesMoved(const std::vector<Touch>& touches);
+  virtual void touchesEnded(const std::vector<Touch>& touches);
+  virtual void touchesCancelled(const std::vector<Touch>& touches);
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+    return gestureRecognizers_;
+  }
+  // True when this view and every ancestor take touches (visible, opaque enough, interactive).
+  bool takesTouchesWithAncestors() const;
+
+  // --- text input ---
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder();
+  virtual bool resignFirstResponder();
+  bool isFirstResponder() const;
+  // Ends editing of the field that is editing inside this subtree, if any; true when one ended.
+  bool endEditing(bool force);
+
+  // --- the controller whose root view this is (not owned) ---
+  std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
+  void setViewController(const std::weak_ptr<ViewController>& controller) {
+    viewController_ = controller;
+  }
+
+  // One line describing this view for screen dumps (texts, titles, image names, state).
+  virtual std::string describe() const;
+
+ protected:
+  // Called when the window changes somewhere above this view.
+  void notifyWindowChanged();
+
+ private:
+  std::weak_ptr<View> superview_;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+  std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  std::weak_ptr<ViewController> viewController_;
+  Rect frame_;
+  Point boundsOrigin_;
+  double alpha_ = 1.0;
+  bool hidden_ = false;
+  bool userInteractionEnabled_ = true;
+  bool clipsToBounds_ = false;
+  bool needsLayout_ = true;
+  int tag_ = 0;
+  std::optional<Color> backgroundColor_;
+  Layer layer_;
+  std::string name_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the kit, its tests and its tools need.
+# Safe to run twice: it updates the package lists once and installs only what is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkg-config
+  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

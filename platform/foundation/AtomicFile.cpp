@@ -1,0 +1,152 @@
+#include "platform/foundation/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::error_code lastError() {
+  return {errno, std::generic_category()};
+}
+
+// Closes a descriptor when the scope ends, whichever way it ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now so the caller can see the error of the final close (a delayed write error).
+  int reset() {
+    int result = 0;
+    if (fd_ >= 0) {
+      result = ::close(fd_);
+      fd_ = -1;
+    }
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+std::error_code writeAll(int fd, std::string_view contents) {
+  const char* next = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return lastError();
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+// Makes the rename itself durable; best effort, since some file systems refuse to sync a folder.
+void syncFolder(const std::filesystem::path& folder) {
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) {
+    ::fsync(dir.get());
+  }
+}
+
+}  // namespace
+
+std::string AtomicFile::temporaryPrefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+
+AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path) {
+  ReadResult result;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (result.status == ReadStatus::Unreadable) {
+      result.error = lastError();
+    }
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    result.status = ReadStatus::Unreadable;
+    result.error = lastError();
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.status = ReadStatus::Unreadable;
+    result.error = std::make_error_code(std::errc::is_a_directory);
+    return result;
+  }
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      result.status = ReadStatus::Unreadable;
+      result.error = lastError();
+      result.contents.clear();
+      return result;
+    }
+    if (got == 0) {
+      break;
+    }
+    result.contents.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  result.status = ReadStatus::Ok;
+  return result;
+}
+
+std::error_code AtomicFile::write(const std::filesystem::path& path, std::string_view contents,
+                                  std::filesystem::perms permissions) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string name = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
+  // mkstemp creates the file 0600 and exclusively, under a name no other write uses.
+  FileDescriptor file(::mkstemp(name.data()));
+  if (!file.valid()) {
+    return lastError();
+  }
+  const std::filesystem::path temporary(name);
+  auto fail = [&](std::error_code error) {
+    file.reset();
+    ::unlink(temporary.c_str());
+    return error;
+  };
+
+  if (::fchmod(file.get(), static_cast<mode_t>(permissions) & 07777) != 0) {
+    return fail(lastError());
+  }
+  if (auto error = writeAll(file.get(), contents)) {
+    return fail(error);
+  }
+  if (::fsync(file.get()) != 0) {
+    return fail(lastError());
+  }
+  if (file.reset() != 0) {
+    return fail(lastError());
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    return fail(lastError());
+  }
+  syncFolder(folder);
+  return {};
+}
+
+}  // namespace platform

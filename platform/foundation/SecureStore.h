@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Secrets by key (access tokens, remembered accounts, stable device identifiers): string values in
+// Environment::dataDirectory()/"secure"/"store.json", a file only its owner can read (0600) in a
+// folder only its owner can open (0700). Both are created so, and tightened again when found
+// looser. The file is replaced atomically on every change.
+//
+// The file is read once, on first use, and kept in memory. A corrupt or unreadable file reads as
+// empty (and is logged, without its content); the next change replaces it. Values and their
+// lengths are never logged.
+//
+// Thread-safe.
+class SecureStore {
+ public:
+  static SecureStore& shared();
+
+  SecureStore(const SecureStore&) = delete;
+  SecureStore& operator=(const SecureStore&) = delete;
+
+  // The stored text, or nothing when the key is missing (an empty string is a stored value).
+  std::optional<std::string> get(std::string_view key) const;
+  // Stores the text and writes the file. Text that is not UTF-8 is refused. Returns false when
+  // refused or when the file could not be written (the value is then kept in memory and written
+  // with the next change).
+  bool set(std::string_view key, std::string_view value);
+  // Removes the key and writes the file. Removing a missing key changes nothing.
+  bool remove(std::string_view key);
+
+  // Drops what is in memory and reads the file again, as a restart would.
+  void reload();
+  // Forgets everything in memory; the next use reads the file of the data folder set then.
+  void resetForTesting();
+
+  // Where the secrets are kept (resolved from the data folder when first used).
+  std::filesystem::path filePath() const;
+
+ private:
+  SecureStore() = default;
+
+  void loadLocked() const;
+  bool writeLocked();
+
+  mutable std::mutex mutex_;
+  mutable bool loaded_ = false;
+  mutable std::filesystem::path path_;
+  mutable std::map<std::string, std::string, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,339 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/Log.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+// JSON has no data or URL, so those are written as one-member objects whose key names the kind:
+// {"$data": "<Base64>"} and {"$url": "<text>"}. A stored dictionary that itself has a single key
+// starting with "$" is wrapped as {"$dict": {...}}, so every value reads back as what was stored.
+constexpr std::string_view kDataTag = "$data";
+constexpr std::string_view kURLTag = "$url";
+constexpr std::string_view kDictionaryTag = "$dict";
+
+constexpr auto kFilePermissions =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+bool looksTagged(const json& object) {
+  return object.size() == 1 && object.begin().key().starts_with('$');
+}
+
+json tagged(std::string_view tag, json inner) {
+  json out = json::object();
+  out[std::string(tag)] = std::move(inner);
+  return out;
+}
+
+// The stored form of a value; nothing when the value (or something inside it) cannot be stored.
+std::optional<json> encode(const Value& value) {
+  switch (value.kind()) {
+    case Value::Kind::Nil:
+    case Value::Kind::Object:
+      return std::nullopt;
+    case Value::Kind::Null:
+      return json(nullptr);
+    case Value::Kind::Boolean:
+      return json(value.boolValue());
+    case Value::Kind::Integer:
+      return json(value.integerValue());
+    case Value::Kind::Real: {
+      // JSON has no NaN or infinity; writing one would read back as null.
+      const double real = value.doubleValue();
+      return std::isfinite(real) ? std::optional<json>(json(real)) : std::nullopt;
+    }
+    case Value::Kind::String:
+      return json(*value.string());
+    case Value::Kind::Data:
+      return tagged(kDataTag, Crypto::base64Encode(value.data()->bytes));
+    case Value::Kind::URL:
+      return tagged(kURLTag, value.url()->absoluteString);
+    case Value::Kind::List: {
+      json out = json::array();
+      for (const Value& item : *value.list()) {
+        auto encoded = encode(item);
+        if (!encoded) {
+          return std::nullopt;
+        }
+        out.push_back(std::move(*encoded));
+      }
+      return out;
+    }
+    case Value::Kind::Dictionary: {
+      json out = json::object();
+      for (const auto& [key, item] : *value.dictionary()) {
+        auto encoded = encode(item);
+        if (!encoded) {
+          return std::nullopt;
+        }
+        out[key] = std::move(*encoded);
+      }
+      return looksTagged(out) ? tagged(kDictionaryTag, std::move(out)) : out;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> decode(const json& stored);
+
+std::optional<Value> decodeMembers(const json& object) {
+  Dictionary out;
+  for (const auto& [key, item] : object.items()) {
+    auto decoded = decode(item);
+    if (!decoded) {
+      return std::nullopt;
+    }
+    out.insert_or_assign(key, std::move(*decoded));
+  }
+  return Value(std::move(out));
+}
+
+std::optional<Value> decodeTagged(const json& object) {
+  const std::string& tag = object.begin().key();
+  const json& inner = object.begin().value();
+  if (tag == kDataTag) {
+    std::string bytes;
+    if (!inner.is_string() || !Crypto::base64Decode(inner.get_ref<const std::string&>(), bytes)) {
+      return std::nullopt;
+    }
+    return Value(Data{std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+  }
+  if (tag == kURLTag) {
+    if (!inner.is_string()) {
+      return std::nullopt;
+    }
+    return Value(URL{inner.get<std::string>()});
+  }
+  if (tag == kDictionaryTag) {
+    if (!inner.is_object()) {
+      return std::nullopt;
+    }
+    return decodeMembers(inner);
+  }
+  // Some other "$" key: a plain dictionary someone wrote by hand.
+  return decodeMembers(object);
+}
+
+std::optional<Value> decode(const json& stored) {
+  switch (stored.type()) {
+    case json::value_t::null:
+      return Value(Null{});
+    case json::value_t::boolean:
+      return Value(stored.get<bool>());
+    case json::value_t::number_integer:
+      return Value(static_cast<long long>(stored.get<std::int64_t>()));
+    case json::value_t::number_unsigned: {
+      const auto u = stored.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return Value(static_cast<double>(u));
+      }
+      return Value(static_cast<long long>(u));
+    }
+    case json::value_t::number_float:
+      return Value(stored.get<double>());
+    case json::value_t::string:
+      return Value(stored.get<std::string>());
+    case json::value_t::array: {
+      List out;
+      out.reserve(stored.size());
+      for (const json& item : stored) {
+        auto decoded = decode(item);
+        if (!decoded) {
+          return std::nullopt;
+        }
+        out.push_back(std::move(*decoded));
+      }
+      return Value(std::move(out));
+    }
+    case json::value_t::object:
+      return looksTagged(stored) ? decodeTagged(stored) : decodeMembers(stored);
+    default:
+      return std::nullopt;
+  }
+}
+
+// JSON text must be UTF-8; a key or string that is not would make the whole file unwritable.
+bool isWritable(std::string_view key, const json& encoded) {
+  try {
+    json probe = json::object();
+    probe[std::string(key)] = encoded;
+    (void)probe.dump();
+    return true;
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
+void logRefused(std::string_view key, std::string_view why) {
+  Log::write("UserDefaults: refused the value for key \"" + std::string(key) +
+             "\": " + std::string(why));
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+  static UserDefaults instance;
+  return instance;
+}
+
+void UserDefaults::loadLocked() const {
+  if (loaded_) {
+    return;
+  }
+  loaded_ = true;
+  path_ = Environment::dataDirectory() / "UserDefaults.json";
+  values_.clear();
+
+  const AtomicFile::ReadResult file = AtomicFile::read(path_);
+  if (file.status == AtomicFile::ReadStatus::Missing) {
+    return;
+  }
+  if (file.status == AtomicFile::ReadStatus::Unreadable) {
+    Log::write("UserDefaults: could not read " + path_.string() + " (" + file.error.message() +
+               "); starting empty, the next change replaces it");
+    return;
+  }
+  const json stored = json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
+  std::optional<Value> decoded;
+  if (stored.is_object()) {
+    decoded = decodeMembers(stored);
+  }
+  if (!decoded) {
+    Log::write("UserDefaults: " + path_.string() +
+               " is corrupt; starting empty, the next change replaces it");
+    return;
+  }
+  values_ = std::move(*decoded->dictionary());
+}
+
+bool UserDefaults::writeLocked() {
+  json out = json::object();
+  for (const auto& [key, value] : values_) {
+    out[key] = *encode(value);  // set() only lets storable values in
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path_.parent_path(), error);
+  const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  if (auto failed = AtomicFile::write(path_, text, kFilePermissions)) {
+    Log::write("UserDefaults: could not write " + path_.string() + " (" + failed.message() + ")");
+    dirty_ = true;
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+Value UserDefaults::objectForKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  const auto it = values_.find(key);
+  return it == values_.end() ? Value() : it->second;
+}
+
+bool UserDefaults::contains(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  return values_.find(key) != values_.end();
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+  const Value value = objectForKey(key);
+  if (value.isString() || value.isNumber()) {
+    return value.description();
+  }
+  return std::nullopt;
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) const {
+  return objectForKey(key).integerValue();
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+  return objectForKey(key).doubleValue();
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+  return objectForKey(key).boolValue();
+}
+
+Dictionary UserDefaults::dictionaryRepresentation() const {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  return values_;
+}
+
+bool UserDefaults::set(std::string_view key, Value value) {
+  if (value.isNil()) {
+    return remove(key);
+  }
+  const auto encoded = encode(value);
+  if (!encoded) {
+    logRefused(key,
+               "only strings, numbers, booleans, data, URLs, null, and lists and dictionaries of "
+               "them can be stored");
+    return false;
+  }
+  if (!isWritable(key, *encoded)) {
+    logRefused(key, "its text is not UTF-8");
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  const auto it = values_.find(key);
+  if (it != values_.end() && it->second == value && !dirty_) {
+    return true;
+  }
+  values_.insert_or_assign(std::string(key), std::move(value));
+  return writeLocked();
+}
+
+bool UserDefaults::remove(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
+    return dirty_ ? writeLocked() : true;
+  }
+  values_.erase(it);
+  return writeLocked();
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  return dirty_ ? writeLocked() : true;
+}
+
+void UserDefaults::reload() {
+  std::lock_guard lock(mutex_);
+  loaded_ = false;
+  dirty_ = false;
+  loadLocked();
+}
+
+void UserDefaults::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  loaded_ = false;
+  dirty_ = false;
+  values_.clear();
+  path_.clear();
+}
+
+std::filesystem::path UserDefaults::filePath() const {
+  std::lock_guard lock(mutex_);
+  loadLocked();
+  return path_;
+}
+
+}  // namespace platform

@@ -19,6 +19,10 @@ class Crypto {
   static bool base64Decode(std::string_view text, std::string& out);
   // `count` lower-case letters a-z, each drawn uniformly.
   static std::string randomLowercase(std::size_t count);
+  // `count` bytes from the system's cryptographic generator.
+  static std::vector<std::uint8_t> randomBytes(std::size_t count);
+  // A new random (version 4) UUID as upper-case text: "E621E1F8-C36C-495A-93FC-0C247A3E6E5F".
+  static std::string randomUUIDString();
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/foundation/JSON.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Crypto.h"
@@ -9,6 +10,36 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
+
+// Replies nested deeper than this are refused: turning one into a Value, and destroying it,
+// recurses once per level, and a hostile reply must not be able to exhaust the stack.
+constexpr int kMaxDepth = 512;
+
+bool nestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) {
+        return true;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
 
 Value fromJson(const json& j) {
   switch (j.type()) {
@@ -88,6 +119,9 @@ json toJson(const Value& v) {
 }  // namespace
 
 std::optional<Value> JSON::parse(std::string_view text) {
+  if (nestsTooDeep(text)) {
+    return std::nullopt;
+  }
   json j = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !(j.is_object() || j.is_array())) {
     return std::nullopt;

@@ -12,7 +12,8 @@ namespace platform {
 class JSON {
  public:
   // The top level must be an object or an array; anything else (a bare string or number, plain
-  // text, an empty body, broken JSON) gives nothing.
+  // text, an empty body, broken JSON, lists and dictionaries nested over 512 deep) gives
+  // nothing.
   static std::optional<Value> parse(std::string_view text);
   // Compact JSON of a value. Data becomes Base64 text, a URL its text, an opaque object null.
   static std::string serialize(const Value& value);

@@ -47,12 +47,21 @@ void Assertion::check(bool condition, const std::string& message) {
 
 void Assertion::fail(const std::string& message) {
   Log::write("Assertion failed: " + message);
-  if (handler()) {
-    handler()(message);
+  Handler current;
+  {
+    std::lock_guard lock(logMutex());
+    current = handler();
+  }
+  // Called outside the lock: a test's handler throws, and may log on its way.
+  if (current) {
+    current(message);
   }
   std::abort();
 }
 
-void Assertion::setHandler(Handler h) { handler() = std::move(h); }
+void Assertion::setHandler(Handler h) {
+  std::lock_guard lock(logMutex());
+  handler() = std::move(h);
+}
 
 }  // namespace platform

@@ -21,6 +21,15 @@ void NotificationCenter::addObserver(const std::shared_ptr<const void>& owner, s
                                         std::make_shared<std::atomic<bool>>(true)});
 }
 
+void NotificationCenter::addObserver(const std::shared_ptr<const void>& owner, std::string name,
+                                     std::function<void()> handler) {
+  if (!handler) {
+    return;
+  }
+  addObserver(owner, std::move(name),
+              Handler([handler = std::move(handler)](const Notification&) { handler(); }));
+}
+
 void NotificationCenter::removeObserver(const void* owner) {
   std::lock_guard lock(mutex_);
   std::erase_if(registrations_, [owner](const Registration& r) {
@@ -74,9 +83,8 @@ void NotificationCenter::post(std::string_view name, Value userInfo) {
 
 std::size_t NotificationCenter::observerCount(const void* owner) const {
   std::lock_guard lock(mutex_);
-  return std::count_if(registrations_.begin(), registrations_.end(), [owner](const auto& r) {
-    return r.key == owner && !r.owner.expired();
-  });
+  return std::count_if(registrations_.begin(), registrations_.end(),
+                       [owner](const auto& r) { return r.key == owner && !r.owner.expired(); });
 }
 
 std::size_t NotificationCenter::observerCount(const void* owner, std::string_view name) const {

@@ -32,7 +32,10 @@ class NotificationCenter {
   // Registers `handler` for `name` on behalf of `owner`, which only the centre's weak reference
   // follows: when the owner dies the registration goes quiet and is dropped.
   void addObserver(const std::shared_ptr<const void>& owner, std::string name, Handler handler);
-  // Removes every registration of `owner`.
+  // For handlers that don't look at the notification.
+  void addObserver(const std::shared_ptr<const void>& owner, std::string name,
+                   std::function<void()> handler);
+  // Removes every registration of `owner` (the pointer the owner was registered with).
   void removeObserver(const void* owner);
   // Removes the registrations of `owner` for one name.
   void removeObserver(const void* owner, std::string_view name);

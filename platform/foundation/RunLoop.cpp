@@ -31,11 +31,16 @@ RunLoop::TimerId RunLoop::schedule(double seconds, Task task) {
 }
 
 void RunLoop::cancel(TimerId id) {
-  std::lock_guard lock(mutex_);
-  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    if (it->second.id == id) {
-      timers_.erase(it);
-      return;
+  // The task is destroyed outside the lock: what it captured may cancel or schedule in turn.
+  Task doomed;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->second.id == id) {
+        doomed = std::move(it->second.task);
+        timers_.erase(it);
+        break;
+      }
     }
   }
 }
@@ -71,8 +76,19 @@ std::size_t RunLoop::runQueued() {
     batch.swap(queue_);
   }
   const std::size_t count = batch.size();
-  for (auto& task : batch) {
-    task();
+  while (!batch.empty()) {
+    Task task = std::move(batch.front());
+    batch.pop_front();
+    try {
+      task();
+    } catch (...) {
+      // Tasks behind a throwing one keep their place at the head of the queue.
+      std::lock_guard lock(mutex_);
+      for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+        queue_.push_front(std::move(*it));
+      }
+      throw;
+    }
   }
   return count;
 }
@@ -125,10 +141,17 @@ void RunLoop::runUntilIdle() {
 }
 
 void RunLoop::advance(double seconds) {
-  double target;
+  double target = 0.0;
+  bool manual = false;
   {
     std::lock_guard lock(mutex_);
-    target = (manual_ ? manualNow_ : 0.0) + seconds;
+    manual = manual_;
+    target = manualNow_ + seconds;
+  }
+  if (!manual) {
+    // Real time can't be moved; run what is due now.
+    runUntilIdle();
+    return;
   }
   runUntilIdle();
   while (fireNextDueTimer(target)) {
@@ -145,9 +168,8 @@ void RunLoop::advance(double seconds) {
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(timeoutSeconds));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeoutSeconds));
   for (;;) {
     runUntilIdle();
     if (done()) {
@@ -164,9 +186,14 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 }
 
 void RunLoop::reset() {
-  std::lock_guard lock(mutex_);
-  queue_.clear();
-  timers_.clear();
+  // Destroyed outside the lock, for the same reason as in cancel().
+  std::deque<Task> tasks;
+  std::multimap<double, Timer> timers;
+  {
+    std::lock_guard lock(mutex_);
+    tasks.swap(queue_);
+    timers.swap(timers_);
+  }
 }
 
 bool RunLoop::hasPendingTasks() const {

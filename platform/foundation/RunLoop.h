@@ -37,13 +37,16 @@ class RunLoop {
   void useSteadyClock();
   bool isManualClock() const;
 
+  // In all the run calls below, an exception from a task leaves the call; the tasks queued
+  // behind that task stay queued.
+  //
   // The host calls this once a frame: runs the tasks queued so far and the timers that are due,
   // without waiting. Returns how many ran.
   std::size_t runOnce();
   // Runs queued tasks (and tasks they queue) and due timers until none is left; never waits.
   void runUntilIdle();
   // Manual clock: moves the clock forward, firing each due timer at its own time, in order,
-  // and running queued tasks between them.
+  // and running queued tasks between them. On the steady clock it only runs what is due.
   void advance(double seconds);
   // Runs the loop, waiting for tasks from other threads, until `done` is true or `timeoutSeconds`
   // of real time have passed. Returns whether `done` became true.

@@ -54,6 +54,30 @@ std::int64_t integerFromText(std::string_view text) {
   return negative ? -result : result;
 }
 
+double doubleFromText(std::string_view text) {
+  std::size_t i = skipSpaces(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Only decimal notation counts: "inf", "nan" and hexadecimal read as unreadable.
+  const auto isDigit = [&](std::size_t at) {
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+  };
+  if (!isDigit(i) && !(i < text.size() && text[i] == '.' && isDigit(i + 1))) {
+    return 0.0;
+  }
+  double result = 0.0;
+  const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), result,
+                                            std::chars_format::general);
+  (void)end;
+  if (error != std::errc()) {
+    return 0.0;
+  }
+  return negative ? -result : result;
+}
+
 bool boolFromText(std::string_view text) {
   std::size_t i = skipSpaces(text);
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -67,6 +91,16 @@ bool boolFromText(std::string_view text) {
   }
   const char c = text[i];
   return c == 'y' || c == 'Y' || c == 't' || c == 'T' || (c >= '1' && c <= '9');
+}
+
+Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+
+Value::Value(unsigned long long i) {
+  if (i > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max())) {
+    storage_ = static_cast<double>(i);
+  } else {
+    storage_ = static_cast<std::int64_t>(i);
+  }
 }
 
 Value::Value(std::shared_ptr<Object> o) {
@@ -110,10 +144,11 @@ std::int64_t Value::integerValue() const {
       if (!std::isfinite(d)) {
         return 0;
       }
-      if (d >= 9.2e18) {
+      // Clamped at 2^63, where the conversion itself would be undefined.
+      if (d >= 0x1p63) {
         return std::numeric_limits<std::int64_t>::max();
       }
-      if (d <= -9.2e18) {
+      if (d < -0x1p63) {
         return std::numeric_limits<std::int64_t>::min();
       }
       return static_cast<std::int64_t>(d);
@@ -148,18 +183,8 @@ double Value::doubleValue() const {
       return static_cast<double>(std::get<std::int64_t>(storage_));
     case Kind::Real:
       return std::get<double>(storage_);
-    case Kind::String: {
-      const std::string& s = std::get<std::string>(storage_);
-      const std::size_t start = skipSpaces(s);
-      const char* first = s.data() + start;
-      const char* last = s.data() + s.size();
-      if (first != last && *first == '+') {
-        ++first;
-      }
-      double result = 0;
-      const auto [ptr, ec] = std::from_chars(first, last, result);
-      return ec == std::errc() ? result : 0.0;
-    }
+    case Kind::String:
+      return doubleFromText(std::get<std::string>(storage_));
     default:
       return 0.0;
   }
@@ -211,6 +236,8 @@ std::string Value::textOrEmpty() const {
   return s ? *s : std::string();
 }
 
-bool Value::operator==(const Value& other) const { return storage_ == other.storage_; }
+bool Value::operator==(const Value& other) const {
+  return storage_ == other.storage_;
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,7 +44,19 @@ class Value {
   using List = std::vector<Value>;
   using Dictionary = std::map<std::string, Value, std::less<>>;
 
-  enum class Kind { Nil, Null, Boolean, Integer, Real, String, Data, URL, List, Dictionary, Object };
+  enum class Kind {
+    Nil,
+    Null,
+    Boolean,
+    Integer,
+    Real,
+    String,
+    Data,
+    URL,
+    List,
+    Dictionary,
+    Object
+  };
 
   Value() = default;
   Value(std::nullptr_t) {}
@@ -53,8 +66,16 @@ class Value {
   Value(long i) : storage_(static_cast<std::int64_t>(i)) {}
   Value(long long i) : storage_(static_cast<std::int64_t>(i)) {}
   Value(unsigned i) : storage_(static_cast<std::int64_t>(i)) {}
+  // Counts and sizes; beyond the signed range a real number keeps the magnitude.
+  Value(unsigned long i);
+  Value(unsigned long long i);
   Value(double d) : storage_(d) {}
-  Value(const char* s) : storage_(std::string(s)) {}
+  // A null C string is nil, not a crash.
+  Value(const char* s) {
+    if (s) {
+      storage_ = std::string(s);
+    }
+  }
   Value(std::string s) : storage_(std::move(s)) {}
   Value(std::string_view s) : storage_(std::string(s)) {}
   Value(platform::Data d) : storage_(std::move(d)) {}
@@ -62,6 +83,8 @@ class Value {
   Value(List l) : storage_(std::move(l)) {}
   Value(Dictionary d) : storage_(std::move(d)) {}
   Value(std::shared_ptr<Object> o);
+  template <std::derived_from<Object> T>
+  Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<Object>(std::move(o))) {}
 
   Kind kind() const { return static_cast<Kind>(storage_.index()); }
   bool isNil() const { return kind() == Kind::Nil; }
@@ -122,6 +145,8 @@ using Dictionary = Value::Dictionary;
 
 // Reads a whole number from text with the platform's rules (see Value::integerValue).
 std::int64_t integerFromText(std::string_view text);
+// Reads a number from text with the platform's rules (see Value::doubleValue).
+double doubleFromText(std::string_view text);
 // Reads a boolean from text with the platform's rules (see Value::boolValue).
 bool boolFromText(std::string_view text);
 

@@ -1,0 +1,13 @@
+#include "platform/services/LoggingAdConversionReporter.h"
+
+#include "platform/foundation/Log.h"
+
+namespace platform::services {
+
+void LoggingAdConversionReporter::report(const std::string& conversionID, const std::string& label,
+                                         const std::string& value, bool repeatable) {
+  Log::write("Ad conversion: " + conversionID + " label \"" + label + "\" value \"" + value + "\"" +
+             (repeatable ? " (repeatable)" : " (once)"));
+}
+
+}  // namespace platform::services

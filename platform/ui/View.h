@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
@@ -84,6 +86,19 @@ class View : public std::enable_shared_from_this<View> {
   Point convertPointFrom(Point point, const View* other) const;
   Rect convertRectTo(const Rect& rect, const View* other) const;
 
+  // How this view follows a change of its superview's size; the platform's bit values.
+  enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    FlexibleLeftMargin = 1u << 0,
+    FlexibleWidth = 1u << 1,
+    FlexibleRightMargin = 1u << 2,
+    FlexibleTopMargin = 1u << 3,
+    FlexibleHeight = 1u << 4,
+    FlexibleBottomMargin = 1u << 5,
+  };
+  unsigned autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+
   // --- appearance ---
   double alpha() const { return alpha_; }
   void setAlpha(double alpha);
@@ -123,6 +138,7 @@ class View : public std::enable_shared_from_this<View> {
   virtual void touchesEnded(const std::vector<Touch>& touches);
   virtual void touchesCancelled(const std::vector<Touch>& touches);
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
   const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
     return gestureRecognizers_;
   }
@@ -145,10 +161,35 @@ class View : public std::enable_shared_from_this<View> {
 
   // One line describing this view for screen dumps (texts, titles, image names, state).
   virtual std::string describe() const;
+  // This view and its subviews, one describe() line each, indented by depth, front-most last.
+  // With `visibleOnly`, hidden and transparent subtrees are left out (what a person sees).
+  std::string describeTree(bool visibleOnly = true) const;
+
+  // Sets a property by its name as the storyboard data spells it ("text", "hidden", "frame"...).
+  // Each class handles its own keys and falls back to its base; false for an unknown key or a
+  // value of the wrong kind. Colours are "RRGGBB", "RRGGBBAA" or a colour name; a frame is a
+  // list [x, y, w, h]; layer keys are flat ("cornerRadius", "borderWidth", "borderColor").
+  virtual bool setProperty(std::string_view key, const platform::Value& value);
+
+  // The one view in the process that takes keyboard input, or nullptr.
+  static std::shared_ptr<View> firstResponder();
 
  protected:
+  // Applies the autoresizing mask after the superview's size changed from `oldSuperviewSize`.
+  void resizeWithOldSuperviewSize(Size oldSuperviewSize);
   // Called when the window changes somewhere above this view.
   void notifyWindowChanged();
+  // A colour from a storyboard value ("RRGGBB", "RRGGBBAA" or a colour name).
+  static std::optional<Color> colorFromValue(const platform::Value& value);
+  // True while endEditing(true) resigns a responder: it must end without asking its delegate.
+  static bool isForcingResign();
+  // Only the Window class answers true; window() relies on that to find the window above a view.
+  virtual bool isWindow() const { return false; }
+  // The view as a shared pointer of its own class, or nullptr when no shared_ptr owns it.
+  template <class T>
+  std::shared_ptr<T> selfAs() {
+    return std::static_pointer_cast<T>(weak_from_this().lock());
+  }
 
  private:
   std::weak_ptr<View> superview_;
@@ -164,6 +205,7 @@ class View : public std::enable_shared_from_this<View> {
   bool clipsToBounds_ = false;
   bool needsLayout_ = true;
   int tag_ = 0;
+  unsigned autoresizingMask_ = AutoresizingNone;
   std::optional<Color> backgroundColor_;
   Layer layer_;
   std::string name_;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+enum class ActivityIndicatorViewStyle { WhiteLarge = 0, White = 1, Gray = 2 };
+
+// A spinner. With hidesWhenStopped (the default) it hides itself while stopped, so a new one is
+// hidden until it starts.
+class ActivityIndicatorView : public View {
+ public:
+  explicit ActivityIndicatorView(Rect frame = {});
+  explicit ActivityIndicatorView(ActivityIndicatorViewStyle style);
+
+  std::string className() const override { return "ActivityIndicatorView"; }
+
+  void startAnimating();
+  void stopAnimating();
+  bool isAnimating() const { return animating_; }
+  bool hidesWhenStopped() const { return hidesWhenStopped_; }
+  void setHidesWhenStopped(bool hides);
+  ActivityIndicatorViewStyle style() const { return style_; }
+  void setStyle(ActivityIndicatorViewStyle style) { style_ = style; }
+  std::optional<Color> color() const { return color_; }
+  void setColor(std::optional<Color> color) { color_ = color; }
+
+  std::string describe() const override;
+  // "animating", "hidesWhenStopped", "style", "color".
+  bool setProperty(std::string_view key, const platform::Value& value) override;
+
+ private:
+  bool animating_ = false;
+  bool hidesWhenStopped_ = true;
+  ActivityIndicatorViewStyle style_ = ActivityIndicatorViewStyle::White;
+  std::optional<Color> color_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,114 @@
+#include "platform/ui/Button.h"
+
+#include <utility>
+
+namespace platform::ui {
+namespace {
+
+// Splits "backgroundImageHighlighted" into the property and its state.
+std::pair<std::string_view, ControlState> splitState(std::string_view key) {
+  static const std::pair<std::string_view, ControlState> kSuffixes[] = {
+      {"Highlighted", ControlState::Highlighted},
+      {"Selected", ControlState::Selected},
+      {"Disabled", ControlState::Disabled},
+  };
+  for (const auto& [suffix, state] : kSuffixes) {
+    if (key.size() > suffix.size() && key.ends_with(suffix)) {
+      return {key.substr(0, key.size() - suffix.size()), state};
+    }
+  }
+  return {key, ControlState::Normal};
+}
+
+}  // namespace
+
+void Button::setTitle(std::optional<std::string> title, ControlState state) {
+  titles_[state] = std::move(title);
+}
+
+std::optional<std::string> Button::titleForState(ControlState state) const {
+  return lookup(titles_, state);
+}
+
+void Button::setTitleColor(std::optional<Color> color, ControlState state) {
+  titleColors_[state] = color;
+}
+
+std::optional<Color> Button::titleColorForState(ControlState state) const {
+  return lookup(titleColors_, state);
+}
+
+void Button::setImage(std::shared_ptr<Image> image, ControlState state) {
+  images_[state] = std::move(image);
+}
+
+std::shared_ptr<Image> Button::imageForState(ControlState state) const {
+  return lookup(images_, state);
+}
+
+void Button::setBackgroundImage(std::shared_ptr<Image> image, ControlState state) {
+  backgroundImages_[state] = std::move(image);
+}
+
+std::shared_ptr<Image> Button::backgroundImageForState(ControlState state) const {
+  return lookup(backgroundImages_, state);
+}
+
+std::string Button::describe() const {
+  std::string line = Control::describe();
+  if (auto title = currentTitle()) {
+    line += " title=\"" + *title + "\"";
+  }
+  if (auto image = currentImage()) {
+    line += " image=" + image->describe();
+  }
+  if (auto background = currentBackgroundImage()) {
+    line += " background=" + background->describe();
+  }
+  return line;
+}
+
+bool Button::setProperty(std::string_view key, const platform::Value& value) {
+  const auto [property, state] = splitState(key);
+  if (property == "title") {
+    const auto* text = value.string();
+    if (text) {
+      setTitle(*text, state);
+    }
+    return text != nullptr;
+  }
+  if (property == "titleColor" || property == "tintColor") {
+    const auto color = colorFromValue(value);
+    if (!color) {
+      return false;
+    }
+    if (property == "tintColor") {
+      setTintColor(color);
+    } else {
+      setTitleColor(color, state);
+    }
+    return true;
+  }
+  if (property == "image" || property == "backgroundImage") {
+    auto image = Image::fromValue(value);
+    if (!image) {
+      return false;
+    }
+    if (property == "image") {
+      setImage(std::move(image), state);
+    } else {
+      setBackgroundImage(std::move(image), state);
+    }
+    return true;
+  }
+  if (key == "font" || key == "titleFont") {
+    auto font = Font::fromValue(value);
+    if (font) {
+      setTitleFont(*font);
+    }
+    return font.has_value();
+  }
+  return Control::setProperty(key, value);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,73 @@
+#include "platform/ui/DatePicker.h"
+
+#include <cstdio>
+
+namespace platform::ui {
+
+DatePicker::DatePicker(Rect frame) : Control(frame), date_(platform::Date::now()) {}
+
+platform::Date DatePicker::clamped(platform::Date date) const {
+  // Bounds that cross each other are ignored, as on the phone.
+  if (minimumDate_ && maximumDate_ && *minimumDate_ > *maximumDate_) {
+    return date;
+  }
+  if (minimumDate_ && date < *minimumDate_) {
+    return *minimumDate_;
+  }
+  if (maximumDate_ && date > *maximumDate_) {
+    return *maximumDate_;
+  }
+  return date;
+}
+
+void DatePicker::setDate(platform::Date date, bool) {
+  date_ = clamped(date);
+}
+
+void DatePicker::setMinimumDate(std::optional<platform::Date> date) {
+  minimumDate_ = date;
+  date_ = clamped(date_);
+}
+
+void DatePicker::setMaximumDate(std::optional<platform::Date> date) {
+  maximumDate_ = date;
+  date_ = clamped(date_);
+}
+
+platform::Date DatePicker::pickDate(platform::Date date) {
+  date_ = clamped(date);
+  sendActionsForControlEvents(ControlEvent::ValueChanged);
+  return date_;
+}
+
+std::string DatePicker::describe() const {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " mode=%d date=%.0f", static_cast<int>(mode_),
+                date_.timeIntervalSince1970());
+  return Control::describe() + buffer;
+}
+
+bool DatePicker::setProperty(std::string_view key, const platform::Value& value) {
+  if (!value.isNumber()) {
+    return Control::setProperty(key, value);
+  }
+  const platform::Date date(value.doubleValue());
+  if (key == "datePickerMode") {
+    const int mode = value.intValue();
+    if (mode < 0 || mode > 3) {
+      return false;
+    }
+    setDatePickerMode(static_cast<DatePickerMode>(mode));
+  } else if (key == "date") {
+    setDate(date);
+  } else if (key == "minimumDate") {
+    setMinimumDate(date);
+  } else if (key == "maximumDate") {
+    setMaximumDate(date);
+  } else {
+    return Control::setProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,120 @@
+#include "platform/ui/PickerView.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+void PickerView::setDataSource(const std::weak_ptr<PickerViewDataSource>& dataSource) {
+  dataSource_ = dataSource;
+  loaded_ = false;
+}
+
+void PickerView::loadIfNeeded() {
+  if (!loaded_) {
+    reloadAllComponents();
+  }
+}
+
+void PickerView::reloadAllComponents() {
+  loaded_ = true;
+  auto source = dataSource();
+  auto self = selfAs<PickerView>();
+  const int components = source ? std::max(0, source->numberOfComponentsInPickerView(self)) : 0;
+  rowCounts_.assign(static_cast<std::size_t>(components), 0);
+  selectedRows_.resize(static_cast<std::size_t>(components), 0);
+  for (int component = 0; component < components; ++component) {
+    rowCounts_[static_cast<std::size_t>(component)] =
+        std::max(0, source->pickerViewNumberOfRowsInComponent(self, component));
+    clampSelection(static_cast<std::size_t>(component));
+  }
+}
+
+void PickerView::reloadComponent(int component) {
+  loadIfNeeded();
+  auto source = dataSource();
+  if (!source || component < 0 || component >= static_cast<int>(rowCounts_.size())) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(component);
+  rowCounts_[index] =
+      std::max(0, source->pickerViewNumberOfRowsInComponent(selfAs<PickerView>(), component));
+  clampSelection(index);
+}
+
+void PickerView::clampSelection(std::size_t component) {
+  const int rows = rowCounts_[component];
+  int& selected = selectedRows_[component];
+  selected = rows == 0 ? -1 : std::clamp(selected, 0, rows - 1);
+}
+
+int PickerView::numberOfComponents() {
+  loadIfNeeded();
+  return static_cast<int>(rowCounts_.size());
+}
+
+int PickerView::numberOfRowsInComponent(int component) {
+  loadIfNeeded();
+  if (component < 0 || component >= static_cast<int>(rowCounts_.size())) {
+    return 0;
+  }
+  return rowCounts_[static_cast<std::size_t>(component)];
+}
+
+void PickerView::selectRow(int row, int component, bool) {
+  if (row < 0 || row >= numberOfRowsInComponent(component)) {
+    return;
+  }
+  selectedRows_[static_cast<std::size_t>(component)] = row;
+}
+
+int PickerView::selectedRowInComponent(int component) {
+  loadIfNeeded();
+  if (component < 0 || component >= static_cast<int>(selectedRows_.size())) {
+    return -1;
+  }
+  return selectedRows_[static_cast<std::size_t>(component)];
+}
+
+std::optional<std::string> PickerView::titleForRow(int row, int component) {
+  auto d = delegate();
+  if (!d || row < 0 || row >= numberOfRowsInComponent(component)) {
+    return std::nullopt;
+  }
+  return d->pickerViewTitleForRow(selfAs<PickerView>(), row, component);
+}
+
+bool PickerView::spinToRow(int row, int component) {
+  if (row < 0 || row >= numberOfRowsInComponent(component)) {
+    return false;
+  }
+  selectedRows_[static_cast<std::size_t>(component)] = row;
+  if (auto d = delegate()) {
+    d->pickerViewDidSelectRow(selfAs<PickerView>(), row, component);
+  }
+  return true;
+}
+
+std::string PickerView::describe() const {
+  std::string line = View::describe();
+  if (!loaded_) {
+    return line;
+  }
+  // The wheels show their selected titles: ask for them as drawing would (within the counts).
+  auto self =
+      std::static_pointer_cast<PickerView>(std::const_pointer_cast<View>(weak_from_this().lock()));
+  auto d = delegate();
+  for (std::size_t component = 0; component < rowCounts_.size(); ++component) {
+    const int selected = selectedRows_[component];
+    line +=
+        " [rows=" + std::to_string(rowCounts_[component]) + " selected=" + std::to_string(selected);
+    if (d && self && selected >= 0) {
+      if (auto title = d->pickerViewTitleForRow(self, selected, static_cast<int>(component))) {
+        line += " \"" + *title + "\"";
+      }
+    }
+    line += "]";
+  }
+  return line;
+}
+
+}  // namespace platform::ui

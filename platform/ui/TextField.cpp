@@ -1,0 +1,174 @@
+#include "platform/ui/TextField.h"
+
+namespace platform::ui {
+namespace {
+
+// The text with `range` (UTF-16 units, cut to the text) replaced.
+std::string replaced(const std::string& text, TextRange range, const std::string& replacement) {
+  const AttributedString whole(text);
+  const std::size_t total = whole.length();
+  const std::size_t location = std::min(range.location, total);
+  const std::size_t end = std::min(total, location + std::min(range.length, total - location));
+  return whole.substring({0, location}) + replacement + whole.substring({end, total - end});
+}
+
+}  // namespace
+
+bool TextField::isLeftViewShown() const {
+  switch (leftViewMode_) {
+    case TextFieldViewMode::Always:
+      return leftView_ != nullptr;
+    case TextFieldViewMode::WhileEditing:
+      return leftView_ && editing_;
+    case TextFieldViewMode::UnlessEditing:
+      return leftView_ && !editing_;
+    case TextFieldViewMode::Never:
+      return false;
+  }
+  return false;
+}
+
+bool TextField::becomeFirstResponder() {
+  if (isFirstResponder()) {
+    return true;
+  }
+  auto self = selfAs<TextField>();
+  if (!self || !canBecomeFirstResponder()) {
+    return false;
+  }
+  if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(self)) {
+    return false;
+  }
+  // Takes focus from the field that had it: that field ends its editing first.
+  if (!Control::becomeFirstResponder()) {
+    return false;
+  }
+  editing_ = true;
+  if (auto d = delegate()) {
+    d->textFieldDidBeginEditing(self);
+  }
+  sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+  return true;
+}
+
+bool TextField::resignFirstResponder() {
+  if (!isFirstResponder()) {
+    return true;
+  }
+  auto self = selfAs<TextField>();
+  if (auto d = delegate(); d && !isForcingResign() && !d->textFieldShouldEndEditing(self)) {
+    return false;
+  }
+  Control::resignFirstResponder();
+  editing_ = false;
+  if (auto d = delegate()) {
+    d->textFieldDidEndEditing(self);
+  }
+  sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+  return true;
+}
+
+bool TextField::typeText(const std::string& text) {
+  return replaceText({AttributedString(text_).length(), 0}, text);
+}
+
+bool TextField::replaceText(TextRange range, const std::string& replacement) {
+  if (auto d = delegate();
+      d && !d->textFieldShouldChangeCharactersInRange(selfAs<TextField>(), range, replacement)) {
+    return false;
+  }
+  text_ = replaced(text_, range, replacement);
+  sendActionsForControlEvents(ControlEvent::EditingChanged);
+  return true;
+}
+
+bool TextField::deleteBackward() {
+  const std::size_t length = AttributedString(text_).length();
+  if (length == 0) {
+    return false;
+  }
+  return replaceText({length - 1, 1}, {});
+}
+
+bool TextField::pressReturn() {
+  bool shouldReturn = true;
+  if (auto d = delegate()) {
+    shouldReturn = d->textFieldShouldReturn(selfAs<TextField>());
+  }
+  if (shouldReturn) {
+    sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+  }
+  return shouldReturn;
+}
+
+std::string TextField::describe() const {
+  std::string line = Control::describe();
+  if (secureTextEntry_) {
+    // A dump may end up in a log: never show what was typed into a secure field.
+    line += " text=\"" + std::string(AttributedString(text_).length() > 0 ? "•••" : "") + "\"";
+    line += " secure";
+  } else {
+    line += " text=\"" + text_ + "\"";
+  }
+  if (!placeholder_.empty()) {
+    line += " placeholder=\"" + placeholder_ + "\"";
+  }
+  if (editing_) {
+    line += " editing";
+  }
+  return line;
+}
+
+bool TextField::setProperty(std::string_view key, const platform::Value& value) {
+  const auto* text = value.string();
+  if (key == "text" || key == "placeholder") {
+    if (text) {
+      key == "text" ? setText(*text) : setPlaceholder(*text);
+    }
+    return text != nullptr;
+  }
+  if (key == "placeholderColor" || key == "textColor") {
+    const auto color = colorFromValue(value);
+    if (color) {
+      key == "textColor" ? setTextColor(*color) : setPlaceholderColor(*color);
+    }
+    return color.has_value();
+  }
+  if (key == "font") {
+    const auto font = Font::fromValue(value);
+    if (font) {
+      setFont(*font);
+    }
+    return font.has_value();
+  }
+  if (!value.isNumber()) {
+    return Control::setProperty(key, value);
+  }
+  const int number = value.intValue();
+  if (key == "secureTextEntry") {
+    setSecureTextEntry(value.boolValue());
+  } else if (key == "keyboardType" && number >= 0 && number <= 8) {
+    setKeyboardType(static_cast<KeyboardType>(number));
+  } else if (key == "returnKeyType" && number >= 0 && number <= 11) {
+    setReturnKeyType(static_cast<ReturnKeyType>(number));
+  } else if (key == "borderStyle" && number >= 0 && number <= 3) {
+    setBorderStyle(static_cast<TextBorderStyle>(number));
+  } else if (key == "textAlignment" && number >= 0 && number <= 4) {
+    setTextAlignment(static_cast<TextAlignment>(number));
+  } else if ((key == "leftViewMode" || key == "rightViewMode" || key == "clearButtonMode") &&
+             number >= 0 && number <= 3) {
+    const auto mode = static_cast<TextFieldViewMode>(number);
+    if (key == "leftViewMode") {
+      setLeftViewMode(mode);
+    } else if (key == "rightViewMode") {
+      setRightViewMode(mode);
+    } else {
+      setClearButtonMode(mode);
+    }
+  } else {
+    return Control::setProperty(key, value);
+  }
+  return true;
+}
+
+}  // namespace platform::ui

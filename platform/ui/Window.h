@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+class ViewController;
+
+// The top of a view tree: holds the root controller's view at the bottom, the kit's overlay and
+// presented screens above it. The host owns its window; the application only points at the key one.
+class Window : public View {
+ public:
+  // A window as large as the main screen.
+  Window();
+  explicit Window(Rect frame);
+  ~Window() override;
+
+  std::string className() const override { return "Window"; }
+
+  // Owned by the window. Setting it puts the controller's view full-size at the bottom of the
+  // window, takes the old root's view out, and sends both their appearance callbacks.
+  std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+  void setRootViewController(const std::shared_ptr<ViewController>& controller);
+
+  // Shows the window and makes it the application's key window.
+  void makeKeyAndVisible();
+  bool isKeyWindow() const;
+
+  // Keeps the root view and the views of presented screens as large as the window.
+  void setFrame(const Rect& frame) override;
+
+  // A finger on the glass, in window coordinates: one touch at a time, delivered as the phone
+  // does (see TouchDispatcher). Returns the view that took the touch, or nullptr.
+  std::shared_ptr<View> sendTouch(TouchPhase phase, Point windowPoint);
+  // Down and up at the same point.
+  std::shared_ptr<View> tap(Point windowPoint);
+
+ protected:
+  bool isWindow() const override { return true; }
+
+ private:
+  TouchDispatcher& dispatcher();
+
+  std::shared_ptr<ViewController> rootViewController_;
+  TouchDispatcher dispatcher_;
+};
+
+}  // namespace platform::ui

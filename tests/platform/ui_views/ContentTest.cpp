@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/WebView.h"
+
+namespace platform::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first 24 bytes of a PNG file: enough for its size.
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+  }
+  return bytes;
+}
+
+class ImageBundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bundle =
+        fs::temp_directory_path() /
+        ("ui_views_bundle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(bundle);
+  }
+  void TearDown() override {
+    fs::remove_all(bundle);
+    Image::setResolver({});
+  }
+  void write(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(bundle / file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  fs::path bundle;
+};
+
+TEST_F(ImageBundleTest, NamedImagesComeFromTheBundleWithTheirNameAndPointSize) {
+  write("nutcheckxanh.png", pngHeader(30, 20));
+  write("bg_panel@2x.png", pngHeader(600, 400));
+  write("placeholder.png", pngHeader(10, 10));
+
+  struct Case {
+    const char* name;
+    Size size;
+    double scale;
+  };
+  const Case cases[] = {
+      {"nutcheckxanh", {30, 20}, 1},
+      {"bg_panel", {300, 200}, 2},
+      {"placeholder.png", {10, 10}, 1},
+  };
+  for (const auto& c : cases) {
+    auto image = Image::named(c.name, bundle);
+    ASSERT_NE(image, nullptr) << c.name;
+    EXPECT_EQ(image->name(), c.name);
+    EXPECT_EQ(image->size(), c.size) << c.name;
+    EXPECT_EQ(image->scale(), c.scale) << c.name;
+  }
+  EXPECT_EQ(Image::named("nutkhongcheck", bundle), nullptr);
+  EXPECT_EQ(Image::named("", bundle), nullptr);
+
+  // The storyboard goes through the resolver; a missing image is refused, not invented.
+  Image::setResolver([this](std::string_view name) { return Image::named(name, bundle); });
+  auto button = std::make_shared<Button>();
+  EXPECT_TRUE(button->setProperty("backgroundImage", "nutcheckxanh"));
+  EXPECT_FALSE(button->setProperty("backgroundImageHighlighted", "nutkhongcheck"));
+  EXPECT_EQ(button->currentBackgroundImage()->name(), "nutcheckxanh");
+}
+
+TEST(ImageTest, DataAndStretching) {
+  EXPECT_EQ(Image::withData(Data{{'n', 'o', 'p', 'e'}}, "https://cdn.example/x"), nullptr);
+  auto image = Image::withData(Data{pngHeader(64, 32)}, "https://cdn.example/icon.png");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), (Size{64, 32}));
+  EXPECT_EQ(image->describe(), "https://cdn.example/icon.png");
+
+  auto stretched = image->resizableImage({22, 21, 22, 21});
+  EXPECT_TRUE(stretched->isResizable());
+  EXPECT_EQ(stretched->capInsets(), (EdgeInsets{22, 21, 22, 21}));
+  EXPECT_EQ(stretched->resizingMode(), Image::ResizingMode::Stretch);
+  EXPECT_FALSE(image->isResizable()) << "the original is left as it was";
+  EXPECT_EQ(stretched->url(), image->url());
+}
+
+TEST(ButtonTest, PerStateValuesFallBackToNormal) {
+  auto normal = Image::withName("btn_normal");
+  auto pressed = Image::withName("btn_pressed");
+  Button button;
+  button.setBackgroundImage(normal);
+  button.setBackgroundImage(pressed, ControlState::Highlighted);
+  button.setTitle("Đăng nhập");
+  button.setTitleColor(Color::gray());
+  ASSERT_TRUE(button.setProperty("titleDisabled", "Chờ"));
+
+  EXPECT_EQ(button.currentBackgroundImage(), normal);
+  button.setHighlighted(true);
+  EXPECT_EQ(button.currentBackgroundImage(), pressed);
+  EXPECT_EQ(button.currentTitle(), "Đăng nhập");
+  button.setHighlighted(false);
+  button.setSelected(true);
+  EXPECT_EQ(button.currentBackgroundImage(), normal);
+  button.setEnabled(false);
+  EXPECT_EQ(button.currentTitle(), "Chờ");
+  EXPECT_EQ(button.currentTitleColor(), Color::gray());
+  EXPECT_EQ(Button::buttonWithType(Button::Type::Custom)->buttonType(), Button::Type::Custom);
+}
+
+TEST(LabelTest, AttributedTextKeepsColourRunsOverUtf16Ranges) {
+  AttributedString text("*Mật khẩu", Color::fromString("E5C708"));
+  text.addForegroundColor(Color::redColor(), {0, 1});
+  EXPECT_EQ(text.length(), 9u);
+  EXPECT_EQ(text.foregroundColorAt(0), Color::redColor());
+  EXPECT_EQ(text.foregroundColorAt(1), Color::fromString("E5C708"));
+  EXPECT_EQ(text.foregroundColorAt(8), Color::fromString("E5C708"));
+  EXPECT_EQ(text.foregroundColorAt(9), std::nullopt);
+  EXPECT_EQ(text.substring({1, 3}), "Mật");
+
+  AttributedString emoji("a😀b");
+  EXPECT_EQ(emoji.length(), 4u) << "a character outside the basic plane is two units";
+  EXPECT_EQ(emoji.substring({3, 1}), "b");
+  emoji.addForegroundColor(Color::black(), {2, 10});  // past the end: cut to the text
+  EXPECT_EQ(emoji.runs().back().range, (TextRange{2, 2}));
+
+  Label label;
+  label.setAttributedText(text);
+  EXPECT_EQ(label.text(), "*Mật khẩu");
+  EXPECT_NE(label.describe().find("[0,1 FF0000]"), std::string::npos) << label.describe();
+  label.setText("plain");
+  EXPECT_FALSE(label.attributedText().has_value());
+}
+
+// Writes down every web view callback.
+class RecordingWebDelegate : public WebViewDelegate {
+ public:
+  bool webViewShouldStartLoadWithRequest(const std::shared_ptr<WebView>&, const URL& url,
+                                         WebViewNavigationType type) override {
+    log.push_back("should " + url.absoluteString + " " + std::to_string(static_cast<int>(type)));
+    return url.absoluteString.find("blocked") == std::string::npos;
+  }
+  void webViewDidStartLoad(const std::shared_ptr<WebView>&) override { log.push_back("start"); }
+  void webViewDidFinishLoad(const std::shared_ptr<WebView>&) override { log.push_back("finish"); }
+  void webViewDidFailLoadWithError(const std::shared_ptr<WebView>&,
+                                   const std::string& error) override {
+    log.push_back("fail " + error);
+  }
+  std::vector<std::string> log;
+};
+
+TEST(WebViewTest, EveryNavigationAsksTheDelegateFirst) {
+  RunLoop::main().reset();
+  auto delegate = std::make_shared<RecordingWebDelegate>();
+  auto web = std::make_shared<WebView>();
+  web->setDelegate(delegate);
+
+  EXPECT_TRUE(web->loadRequest(URL{"https://id.example/terms"}));
+  EXPECT_TRUE(web->isLoading());
+  EXPECT_TRUE(web->simulateNavigation(URL{"https://id.example/terms/v2"},
+                                      WebViewNavigationType::Other));  // a redirect
+  EXPECT_FALSE(web->simulateNavigation(URL{"https://blocked.example/"}));
+  EXPECT_FALSE(web->loadRequest(URL{"https://blocked.example/again"}));
+  EXPECT_EQ(web->lastRequest()->absoluteString, "https://blocked.example/again");
+  EXPECT_EQ(web->currentURL()->absoluteString, "https://id.example/terms/v2");
+  EXPECT_EQ(delegate->log,
+            (std::vector<std::string>{"should https://id.example/terms 5", "start",
+                                      "should https://id.example/terms/v2 5", "start", "finish",
+                                      "should https://blocked.example/ 0",
+                                      "should https://blocked.example/again 5"}));
+
+  delegate->log.clear();
+  web->loadRequest(URL{"https://id.example/down"});
+  web->failLoad("offline");
+  web->failLoad("twice");  // nothing is loading any more
+  EXPECT_EQ(delegate->log, (std::vector<std::string>{"should https://id.example/down 5", "start",
+                                                     "fail offline"}));
+}
+
+TEST(WebViewTest, HtmlFinishesOnTheMainQueueAndAFreedViewIsLeftAlone) {
+  RunLoop::main().reset();
+  auto delegate = std::make_shared<RecordingWebDelegate>();
+  auto web = std::make_shared<WebView>();
+  web->setDelegate(delegate);
+  web->loadHTMLString("<p>Nội dung</p>");
+  EXPECT_EQ(web->lastHTML(), "<p>Nội dung</p>");
+  EXPECT_EQ(delegate->log, (std::vector<std::string>{"should about:blank 5", "start"}));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(delegate->log.back(), "finish");
+
+  web->loadHTMLString("<p>again</p>", URL{"https://base.example/"});
+  web.reset();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(delegate->log.back(), "start");
+}
+
+TEST(ConstraintTest, ChangingAConstantAsksItsViewToLayOutAgain) {
+  class Counting : public View {
+   public:
+    void layoutSubviews() override { ++layouts; }
+    int layouts = 0;
+  };
+  auto view = std::make_shared<Counting>();
+  auto width = std::make_shared<LayoutConstraint>(300);
+  width->setName("cardWidth");
+  view->addConstraint(width);
+  view->layoutIfNeeded();
+  width->setConstant(300);
+  view->layoutIfNeeded();
+  EXPECT_EQ(view->layouts, 1);
+  width->setConstant(504);
+  view->layoutIfNeeded();
+  EXPECT_EQ(view->layouts, 2);
+  EXPECT_EQ(width->owningView(), view);
+  EXPECT_EQ(width->describe(), "LayoutConstraint cardWidth constant=504");
+}
+
+TEST(VisualEffectViewTest, TheBlurKeepsItsStyleAndContentFollowsItsSize) {
+  auto blur = std::make_shared<VisualEffectView>(BlurEffectStyle::Dark, Rect(0, 0, 100, 100));
+  auto content = blur->contentView();
+  EXPECT_EQ(content->superview(), blur);
+  blur->setFrame(Rect(0, 0, 320, 480));
+  EXPECT_EQ(content->frame(), Rect(0, 0, 320, 480));
+  blur->setAlpha(0);
+  EXPECT_NE(blur->describe().find("alpha=0 blur=dark"), std::string::npos) << blur->describe();
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -1,0 +1,47 @@
+#include "Utility/AppsFlyerUtility.h"
+
+#include "Utility/EventNames.h"
+#include "Utility/SingleInstance.h"
+#include "platform/services/Services.h"
+
+namespace orvek {
+
+std::shared_ptr<AppsFlyerUtility> AppsFlyerUtility::getInstance() {
+  return SingleInstance<AppsFlyerUtility>::get([] {
+    auto instance = std::make_shared<AppsFlyerUtility>();
+    instance->registerObservers();
+    return instance;
+  });
+}
+
+std::shared_ptr<platform::services::AttributionTracker> AppsFlyerUtility::sharedTracker() {
+  return platform::services::Services::attributionTracker();
+}
+
+std::string AppsFlyerUtility::installID() {
+  return sharedTracker()->installID();
+}
+
+void AppsFlyerUtility::setupWithDevKey(const std::string& devKey, const std::string& appID) {
+  getInstance();
+  const auto tracker = sharedTracker();
+  tracker->setDevKey(devKey);
+  tracker->setAppID(appID);
+}
+
+void AppsFlyerUtility::handleAppDidBecomeActive(const platform::Notification& /*notification*/) {
+  sharedTracker()->trackAppLaunch();
+}
+
+void AppsFlyerUtility::registerObservers() {
+  // The centre follows the instance weakly, so a handler never outlives it.
+  platform::NotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), Event_AppDidBecomeActive,
+      [weak = weak_from_this()](const platform::Notification& notification) {
+        if (auto self = weak.lock()) {
+          self->handleAppDidBecomeActive(notification);
+        }
+      });
+}
+
+}  // namespace orvek

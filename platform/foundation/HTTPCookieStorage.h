@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/HTTPCookie.h"
+
+namespace platform {
+
+class URLSession;
+
+// The cookies of the whole process: every request of URLSession reads and writes this one store,
+// so a cookie a server sets comes back on later requests to it, and deleting every cookie ends
+// every web session at once. Safe to use from any thread.
+class HTTPCookieStorage {
+ public:
+  // The store of URLSession::shared().
+  static HTTPCookieStorage& shared();
+
+  ~HTTPCookieStorage();
+  HTTPCookieStorage(const HTTPCookieStorage&) = delete;
+  HTTPCookieStorage& operator=(const HTTPCookieStorage&) = delete;
+
+  std::vector<HTTPCookie> cookies() const;
+  void deleteAllCookies();
+
+ private:
+  friend class URLSession;
+
+  // Made by the session once the HTTP library is initialised, and destroyed before it is shut down.
+  HTTPCookieStorage();
+  // The library's share handle every transfer attaches to (a CURLSH*).
+  void* curlShare() const { return share_; }
+
+  // One lock per kind of shared data, as the library asks for.
+  static constexpr std::size_t kLockCount = 8;
+  using ShareLocks = std::array<std::mutex, kLockCount>;
+
+  ShareLocks shareLocks_;
+  void* share_ = nullptr;
+  // A handle that runs no transfer: it only reads and clears the shared cookie jar, one caller at
+  // a time.
+  mutable std::mutex controlMutex_;
+  void* control_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/foundation/URLSession.h"
+
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLSessionWorker.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+bool holdsCertificate(const std::string& pem) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), int(pem.size())),
+                                                &BIO_free);
+  if (!bio) {
+    return false;
+  }
+  std::unique_ptr<X509, decltype(&X509_free)> certificate(
+      PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free);
+  return certificate != nullptr;
+}
+
+// The authorities the HTTP library trusts when told nothing else.
+std::string systemAuthorities() {
+  std::string file = X509_get_default_cert_file();
+  if (CURL* probe = curl_easy_init()) {
+    const char* path = nullptr;
+    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr) {
+      file = path;
+    }
+    curl_easy_cleanup(probe);
+  }
+  return readFile(file).value_or(std::string());
+}
+
+}  // namespace
+
+URLSession::Library::Library() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+URLSession::Library::~Library() {
+  curl_global_cleanup();
+}
+
+URLSession& URLSession::shared() {
+  static URLSession session;
+  return session;
+}
+
+URLSession::URLSession() : mainLoop_(RunLoop::main()) {}
+
+URLSession::~URLSession() {
+  // Joins the worker while the cookie storage and the library are still there.
+  worker_.reset();
+}
+
+void URLSession::dataTask(URLRequest request, DataCompletion completion) {
+  start(std::move(request),
+        [this, completion = std::move(completion)](std::optional<URLResponse> response) {
+          if (completion) {
+            mainLoop_.post([completion, response = std::move(response)]() mutable {
+              completion(std::move(response));
+            });
+          }
+        });
+}
+
+void URLSession::jsonTask(URLRequest request, JSONCompletion completion) {
+  start(std::move(request),
+        [this, completion = std::move(completion)](std::optional<URLResponse> response) {
+          if (!completion) {
+            return;
+          }
+          // Parsed here, on the worker: only the result travels to the main queue.
+          std::optional<Value> value;
+          if (response) {
+            value = JSON::parse(response->data());
+          }
+          mainLoop_.post(
+              [completion, value = std::move(value)]() mutable { completion(std::move(value)); });
+        });
+}
+
+void URLSession::start(URLRequest request, Finish finish) {
+  std::lock_guard lock(mutex_);
+  if (!worker_) {
+    worker_ = std::make_unique<URLSessionWorker>(static_cast<CURLSH*>(cookies_.curlShare()));
+  }
+  URLSessionWorker::Job job{std::move(request), caBundle_, std::move(finish)};
+  // Submitting only queues the job and wakes the worker; it never waits for the network.
+  worker_->submit(std::move(job));
+}
+
+bool URLSession::setAdditionalTrustedCertificate(const std::filesystem::path& pemFile) {
+  if (pemFile.empty()) {
+    std::lock_guard lock(mutex_);
+    caBundle_.reset();
+    return true;
+  }
+  const auto pem = readFile(pemFile);
+  if (!pem || !holdsCertificate(*pem)) {
+    Log::write("URLSession: no certificate to trust in " + pemFile.string());
+    return false;
+  }
+  auto bundle = std::make_shared<std::string>(systemAuthorities());
+  bundle->append("\n").append(*pem);
+  std::lock_guard lock(mutex_);
+  caBundle_ = std::move(bundle);
+  return true;
+}
+
+void URLSession::resetForTesting() {
+  std::unique_ptr<URLSessionWorker> worker;
+  {
+    std::lock_guard lock(mutex_);
+    worker = std::move(worker_);
+    caBundle_.reset();
+  }
+  // Outside the lock, so that requests started meanwhile on other threads go to a new worker
+  // instead of waiting for this one to stop.
+  worker.reset();
+  cookies_.deleteAllCookies();
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/foundation/URLRequest.h"
+#include "platform/foundation/URLResponse.h"
+
+namespace platform {
+
+// The thread behind URLSession: it owns one multi handle, so finished transfers leave their
+// connections in its cache for the next request to the same server. Only this thread touches the
+// multi handle and the transfers' easy handles.
+class URLSessionWorker {
+ public:
+  // Runs on the worker thread with the answer, or nothing on a transport error.
+  using Finish = std::function<void(std::optional<URLResponse>)>;
+
+  struct Job {
+    URLRequest request;
+    // PEM text of every trusted authority when that is not just the system's; null otherwise.
+    std::shared_ptr<const std::string> caBundle;
+    Finish finish;
+  };
+
+  // `share` is the cookie storage's share handle; it must outlive the worker.
+  explicit URLSessionWorker(CURLSH* share);
+  // Stops the thread; every job not finished yet finishes with nothing.
+  ~URLSessionWorker();
+  URLSessionWorker(const URLSessionWorker&) = delete;
+  URLSessionWorker& operator=(const URLSessionWorker&) = delete;
+
+  // Any thread. The job's finish runs exactly once: on the worker, or at once on the caller's
+  // thread when the worker can take no job.
+  void submit(Job job);
+
+ private:
+  struct Transfer;
+
+  void run();
+  bool takeJobs(std::deque<Job>& jobs);
+  void startTransfer(Job job);
+  void collectFinished();
+  void abandonAll(std::deque<Job>& jobs);
+
+  CURLSH* share_;
+  CURLM* multi_;
+  std::mutex mutex_;
+  std::deque<Job> pending_;
+  bool stopping_ = false;
+  std::map<CURL*, std::unique_ptr<Transfer>> active_;
+  std::thread thread_;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/packs/ToastView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+namespace {
+
+// Nothing is measured, so the box is sized from an average glyph width: enough for dumps and
+// tests to see a box that grows with its text and never leaves the view.
+constexpr double kAverageGlyphWidth = 0.5;
+constexpr double kLineHeight = 1.2;
+
+std::size_t characterCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+ToastView::ToastView(std::string text) : text_(std::move(text)) {
+  setBackgroundColor(Color::whiteColor());
+  setUserInteractionEnabled(false);
+  layer().cornerRadius = 10;
+  layer().shadowOpacity = 0.8;
+  layer().shadowColor = Color::black();
+  layer().shadowRadius = 6;
+  layer().shadowOffset = {4, 4};
+  // Stays centred when the view it is on changes size (a rotation).
+  setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin |
+                      FlexibleBottomMargin);
+}
+
+void ToastView::placeIn(const Rect& bounds) {
+  const double size = font_.pointSize();
+  const double textWidth =
+      std::ceil(static_cast<double>(characterCount(text_)) * size * kAverageGlyphWidth);
+  const double maxTextWidth = std::max(size, bounds.width() - 2 * (kMargin + kPadding));
+  const double lines = std::max(1.0, std::ceil(textWidth / maxTextWidth));
+  const double width = std::min(textWidth, maxTextWidth) + 2 * kPadding;
+  const double height = std::ceil(lines * size * kLineHeight) + 2 * kPadding;
+  const Point middle = bounds.center();
+  setFrame(Rect(middle.x - width / 2, middle.y - height / 2, width, height));
+}
+
+std::string ToastView::describe() const {
+  return View::describe() + " text=\"" + text_ + "\"";
+}
+
+}  // namespace platform::ui

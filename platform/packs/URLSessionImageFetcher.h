@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/packs/ImageFetcher.h"
+
+namespace platform::ui {
+
+// Fetches images with a GET on the shared URL session, off the main thread. A transport error,
+// a status outside 2xx or bytes that are not a PNG, JPEG or GIF image give nullptr.
+class URLSessionImageFetcher : public ImageFetcher {
+ public:
+  void fetch(const std::string& url, Completion completion) override;
+};
+
+}  // namespace platform::ui

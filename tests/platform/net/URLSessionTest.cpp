@@ -1,0 +1,367 @@
+#include "platform/foundation/URLSession.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/platform/net/Gate.h"
+#include "tests/platform/net/SessionFixture.h"
+
+namespace platform::testing {
+namespace {
+
+using URLSessionTest = SessionFixture;
+
+// What the server saw of one request.
+struct Received {
+  std::string method;
+  std::string body;
+  httplib::Headers headers;
+};
+
+// A port that refuses connections: bound by us, then closed.
+int closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(URLSessionTest, PostPutsTheCallersExactHeadersAndBodyOnTheWire) {
+  std::mutex mutex;
+  std::vector<Received> received;
+  server.http().Post("/form", [&](const httplib::Request& request, httplib::Response& response) {
+    std::lock_guard lock(mutex);
+    received.push_back(
+        {request.method, request.body, {request.headers.begin(), request.headers.end()}});
+    response.set_content("{}", "application/json");
+  });
+  server.start();
+
+  struct Case {
+    const char* name;
+    std::string contentType;
+    std::string body;
+  };
+  const std::string form = "application/x-www-form-urlencoded";
+  const std::vector<Case> cases = {
+      {"empty body", form, ""},
+      {"form body", form, "username=a%26b&password=%3D%2B%25+x&empty="},
+      // Large enough that an HTTP client would otherwise ask for 100-continue and wait for it.
+      // (The test server takes form bodies of 8 KiB at most, hence another type.)
+      {"large body", "application/octet-stream", std::string(2 * 1024 * 1024, 'x')},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    received.clear();
+    URLRequest request = post(server.url("/form"), testCase.body);
+    request.setValue(testCase.contentType, "Content-Type");
+    ASSERT_TRUE(fetchJSON(request).has_value());
+    ASSERT_EQ(received.size(), 1u);
+    const auto& seen = received.front();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, testCase.body);
+    EXPECT_EQ(seen.headers.count("Content-Type"), 1u);
+    EXPECT_EQ(seen.headers.find("Content-Type")->second, testCase.contentType);
+    EXPECT_EQ(seen.headers.count("Content-Length"), 1u);
+    EXPECT_EQ(seen.headers.find("Content-Length")->second, std::to_string(testCase.body.size()));
+    EXPECT_EQ(seen.headers.count("Expect"), 0u);
+    EXPECT_EQ(seen.headers.count("Transfer-Encoding"), 0u);
+  }
+}
+
+TEST_F(URLSessionTest, AContentLengthThatDoesNotMatchTheBodyIsReplacedByTheRealOne) {
+  std::string length;
+  std::string body;
+  server.http().Post("/form", [&](const httplib::Request& request, httplib::Response& response) {
+    length = request.get_header_value("Content-Length");
+    body = request.body;
+    response.set_content("ok", "text/plain");
+  });
+  server.start();
+
+  URLRequest request = post(server.url("/form"), "a=1");
+  request.setValue("999", "Content-Length");
+  ASSERT_TRUE(fetch(request).has_value());
+  EXPECT_EQ(length, "3");
+  EXPECT_EQ(body, "a=1");
+}
+
+TEST_F(URLSessionTest, JSONIsDeliveredForAnObjectOrArrayWhateverTheStatus) {
+  struct Case {
+    const char* path;
+    int status;
+    const char* contentType;
+    const char* body;
+    std::optional<Value> expected;
+  };
+  const std::vector<Case> cases = {
+      {"/object", 200, "application/json", R"({"status":1,"name":"Lê"})",
+       Value(Dictionary{{"status", 1}, {"name", "Lê"}})},
+      {"/array", 200, "application/json", R"([1,"two",null])", Value(List{1, "two", Null{}})},
+      {"/error", 500, "application/json", R"({"status":0,"message":"boom"})",
+       Value(Dictionary{{"status", 0}, {"message", "boom"}})},
+      {"/text", 200, "text/plain", "Service Unavailable", std::nullopt},
+      {"/fragment", 200, "application/json", "42", std::nullopt},
+      {"/empty", 200, "application/json", "", std::nullopt},
+      {"/missing-json", 404, "text/html", "<h1>Not Found</h1>", std::nullopt},
+  };
+  for (const auto& testCase : cases) {
+    server.http().Get(testCase.path, [&testCase](const httplib::Request&, httplib::Response& r) {
+      r.status = testCase.status;
+      r.set_content(testCase.body, testCase.contentType);
+    });
+  }
+  server.start();
+
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    EXPECT_EQ(fetchJSON(URLRequest(server.url(testCase.path))), testCase.expected);
+  }
+}
+
+TEST_F(URLSessionTest, DataTaskDeliversStatusHeadersAndRawBody) {
+  server.http().Get("/error", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+    response.set_header("X-Trace", "abc");
+    response.set_content("not json", "text/plain");
+  });
+  server.http().Get("/empty", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 204;
+  });
+  server.start();
+
+  const auto failed = fetch(URLRequest(server.url("/error")));
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->statusCode(), 500);
+  EXPECT_EQ(failed->data(), "not json");
+  EXPECT_EQ(failed->valueForHTTPHeaderField("x-trace"), "abc");
+  EXPECT_EQ(failed->valueForHTTPHeaderField("Content-Type"), "text/plain");
+  EXPECT_EQ(failed->url(), server.url("/error"));
+
+  // An empty body is still an answer; only the JSON reading of it is nothing.
+  const auto empty = fetch(URLRequest(server.url("/empty")));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->statusCode(), 204);
+  EXPECT_EQ(empty->data(), "");
+}
+
+TEST_F(URLSessionTest, TransportFailuresDeliverNothingOnceOnTheMainQueue) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/login";
+  const std::vector<std::string> urls = {
+      refused, "", "not a url", "ftp://127.0.0.1/file", "file:///etc/hostname", "http://",
+  };
+  for (const auto& url : urls) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(fetch(URLRequest(url)).has_value());
+    EXPECT_FALSE(fetchJSON(post(url, "a=1")).has_value());
+  }
+}
+
+TEST_F(URLSessionTest, AReplyHeldLongerThanTheTimeoutDeliversNothing) {
+  auto gate = std::make_shared<Gate>();
+  server.http().Post("/slow", [gate](const httplib::Request&, httplib::Response& response) {
+    gate->wait();
+    response.set_content("{}", "application/json");
+  });
+  server.start();
+
+  URLRequest request = post(server.url("/slow"), "a=1");
+  request.setTimeoutInterval(0.2);
+  EXPECT_FALSE(fetchJSON(request).has_value());
+  EXPECT_TRUE(gate->arrived());
+  gate->open();
+}
+
+TEST_F(URLSessionTest, ASecondRequestReusesTheFirstOnesConnection) {
+  server.http().Post("/login", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"status":1})", "application/json");
+  });
+  server.start();
+
+  ASSERT_TRUE(fetchJSON(post(server.url("/login"), "a=1")).has_value());
+  ASSERT_TRUE(fetchJSON(post(server.url("/login"), "a=2")).has_value());
+  ASSERT_TRUE(fetch(URLRequest(server.url("/login"))).has_value());  // a 404 reply
+  EXPECT_EQ(server.connectionCount(), 1u);
+}
+
+class TrustedCertificateTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    tlsServer = std::make_unique<LoopbackServer>(identity);
+    tlsServer->http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"secure":true})", "application/json");
+    });
+    tlsServer->start();
+    identity.writePem(pemFile);
+  }
+  void TearDown() override {
+    SessionFixture::TearDown();
+    std::filesystem::remove(pemFile);
+  }
+
+  SelfSignedCertificate identity = SelfSignedCertificate::make();
+  std::filesystem::path pemFile = std::filesystem::temp_directory_path() /
+                                  ("orvek-net-test-" + std::to_string(::getpid()) + ".pem");
+};
+
+TEST_F(TrustedCertificateTest, ASelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
+  EXPECT_FALSE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
+
+  ASSERT_TRUE(session.setAdditionalTrustedCertificate(pemFile));
+  const Value expected = Dictionary{{"secure", true}};
+  EXPECT_EQ(fetchJSON(URLRequest(tlsServer->url("/hello"))), expected);
+  EXPECT_EQ(fetchJSON(URLRequest(tlsServer->url("/hello"))), expected);
+
+  // Forgetting the certificate also forgets the connections and TLS sessions made under it.
+  ASSERT_TRUE(session.setAdditionalTrustedCertificate({}));
+  EXPECT_FALSE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
+}
+
+TEST_F(TrustedCertificateTest, ATrustedCertificateForAnotherHostIsRefused) {
+  const auto otherIdentity = SelfSignedCertificate::make("DNS:other.invalid");
+  LoopbackServer other(otherIdentity);
+  other.http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("{}", "application/json");
+  });
+  other.start();
+  otherIdentity.writePem(pemFile);
+  ASSERT_TRUE(session.setAdditionalTrustedCertificate(pemFile));
+
+  EXPECT_FALSE(fetchJSON(URLRequest(other.url("/hello"))).has_value());
+  session.resetForTesting();  // no connection is left for the server to wait on
+}
+
+TEST_F(TrustedCertificateTest, ASecondHTTPSRequestReusesTheConnection) {
+  ASSERT_TRUE(session.setAdditionalTrustedCertificate(pemFile));
+  ASSERT_TRUE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
+  ASSERT_TRUE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
+  EXPECT_EQ(tlsServer->connectionCount(), 1u);
+}
+
+TEST_F(TrustedCertificateTest, AFileWithoutACertificateIsRefusedAndChangesNothing) {
+  const auto notPem = pemFile.parent_path() / (pemFile.filename().string() + ".txt");
+  std::ofstream(notPem) << "not a certificate";
+  EXPECT_FALSE(session.setAdditionalTrustedCertificate(notPem));
+  EXPECT_FALSE(session.setAdditionalTrustedCertificate(pemFile.string() + ".missing"));
+  std::filesystem::remove(notPem);
+  EXPECT_FALSE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
+}
+
+TEST_F(URLSessionTest, RedirectsAreFollowedALimitedNumberOfTimesAndOnlyToHTTP) {
+  const auto toFinal = [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/final");
+  };
+  server.http().Get("/start", toFinal);
+  server.http().Post("/start", toFinal);
+  std::atomic<bool> finalSawBodyHeaders{false};
+  server.http().Get("/final", [&](const httplib::Request& request, httplib::Response& response) {
+    finalSawBodyHeaders = finalSawBodyHeaders || request.has_header("Content-Length");
+    response.set_header("X-Final", "yes");
+    response.set_content(R"({"at":"final"})", "application/json");
+  });
+  server.http().Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/loop");
+  });
+  server.http().Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("file:///etc/hostname");
+  });
+  server.start();
+
+  const auto followed = fetch(URLRequest(server.url("/start")));
+  ASSERT_TRUE(followed.has_value());
+  EXPECT_EQ(followed->statusCode(), 200);
+  EXPECT_EQ(followed->url(), server.url("/final"));
+  EXPECT_EQ(followed->valueForHTTPHeaderField("X-Final"), "yes");
+  EXPECT_EQ(followed->valueForHTTPHeaderField("Location"), std::nullopt);
+  EXPECT_EQ(followed->data(), R"({"at":"final"})");
+
+  // A POST redirected with 302 goes on as a GET, without the form's body or length.
+  const auto posted = fetch(post(server.url("/start"), "a=1"));
+  ASSERT_TRUE(posted.has_value());
+  EXPECT_EQ(posted->data(), R"({"at":"final"})");
+  EXPECT_FALSE(finalSawBodyHeaders);
+
+  EXPECT_FALSE(fetch(URLRequest(server.url("/loop"))).has_value());
+  EXPECT_FALSE(fetch(URLRequest(server.url("/elsewhere"))).has_value());
+}
+
+TEST_F(URLSessionTest, RequestsStartedFromManyThreadsEachCompleteOnceOnTheMainThread) {
+  server.http().Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(R"({"echo":")" + request.body + R"("})", "application/json");
+  });
+  server.start();
+
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 5;
+  std::map<std::string, int> calls;
+  std::atomic<int> offMainThread{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        const std::string id = std::to_string(t) + "-" + std::to_string(i);
+        session.jsonTask(post(server.url("/echo"), id), [&, id](std::optional<Value> reply) {
+          if (std::this_thread::get_id() != mainThread) {
+            ++offMainThread;
+          }
+          ++calls[reply ? (*reply)["echo"].textOrEmpty() : "nothing for " + id];
+        });
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return calls.size() == static_cast<std::size_t>(kThreads * kPerThread); }, 10.0));
+  drainWorker();
+  EXPECT_EQ(offMainThread, 0);
+  for (const auto& [id, count] : calls) {
+    EXPECT_EQ(count, 1) << id;
+    EXPECT_EQ(id.find("nothing"), std::string::npos) << id;
+  }
+}
+
+TEST_F(URLSessionTest, ResetEndsRequestsInFlightWithNothing) {
+  auto gate = std::make_shared<Gate>();
+  server.http().Get("/held", [gate](const httplib::Request&, httplib::Response& response) {
+    gate->wait();
+    response.set_content("{}", "application/json");
+  });
+  server.start();
+
+  int calls = 0;
+  std::optional<Value> reply = Value("unset");
+  session.jsonTask(URLRequest(server.url("/held")), [&](std::optional<Value> value) {
+    ++calls;
+    reply = std::move(value);
+  });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return gate->arrived(); }, 10.0));
+  session.resetForTesting();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(reply.has_value());
+  gate->open();
+}
+
+}  // namespace
+}  // namespace platform::testing

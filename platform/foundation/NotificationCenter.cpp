@@ -68,6 +68,7 @@ void NotificationCenter::post(std::string_view name, Value userInfo) {
     }
   }
   const Notification notification{std::string(name), std::move(userInfo)};
+  tellListeners(notification);
   for (const Pending& p : snapshot) {
     if (!*p.active) {
       continue;
@@ -100,6 +101,54 @@ void NotificationCenter::reset() {
     *r.active = false;
   }
   registrations_.clear();
+  for (const Listener& l : listeners_) {
+    *l.active = false;
+  }
+  listeners_.clear();
+}
+
+void NotificationCenter::addPostListener(const std::shared_ptr<const void>& owner,
+                                         PostListener listener) {
+  if (!owner || !listener) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  std::erase_if(listeners_, [&owner](const Listener& l) {
+    if (l.key != owner.get() && !l.owner.expired()) {
+      return false;
+    }
+    *l.active = false;
+    return true;
+  });
+  listeners_.push_back(Listener{owner.get(), owner,
+                                std::make_shared<PostListener>(std::move(listener)),
+                                std::make_shared<std::atomic<bool>>(true)});
+}
+
+void NotificationCenter::removePostListener(const void* owner) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(listeners_, [owner](const Listener& l) {
+    if (l.key != owner) {
+      return false;
+    }
+    *l.active = false;
+    return true;
+  });
+}
+
+void NotificationCenter::tellListeners(const Notification& notification) {
+  std::vector<Listener> snapshot;
+  {
+    std::lock_guard lock(mutex_);
+    snapshot = listeners_;
+  }
+  for (const Listener& l : snapshot) {
+    // Held for the call, as an observer's owner is.
+    const auto owner = l.owner.lock();
+    if (owner && *l.active) {
+      (*l.listener)(notification);
+    }
+  }
 }
 
 void NotificationCenter::pruneDeadLocked() {

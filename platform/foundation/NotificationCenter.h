@@ -42,6 +42,12 @@ class NotificationCenter {
 
   void post(std::string_view name, Value userInfo = Value());
 
+  // Hears every post, whatever its name, before the post's observers do, so a recorder sees the
+  // posts in the order they were made. Followed weakly, like an observer; one listener per owner.
+  using PostListener = std::function<void(const Notification&)>;
+  void addPostListener(const std::shared_ptr<const void>& owner, PostListener listener);
+  void removePostListener(const void* owner);
+
   // How many live registrations `owner` has (all names, or one).
   std::size_t observerCount(const void* owner) const;
   std::size_t observerCount(const void* owner, std::string_view name) const;
@@ -58,10 +64,19 @@ class NotificationCenter {
     std::shared_ptr<std::atomic<bool>> active;
   };
 
+  struct Listener {
+    const void* key;
+    std::weak_ptr<const void> owner;
+    std::shared_ptr<PostListener> listener;
+    std::shared_ptr<std::atomic<bool>> active;
+  };
+
   void pruneDeadLocked();
+  void tellListeners(const Notification& notification);
 
   mutable std::mutex mutex_;
   std::vector<Registration> registrations_;
+  std::vector<Listener> listeners_;
   std::uint64_t nextId_ = 1;
 };
 

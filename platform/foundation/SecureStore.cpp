@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 
@@ -58,77 +57,37 @@ bool isUtf8(std::string_view text) {
 
 }  // namespace
 
+SecureStore::SecureStore()
+    : file_({
+          .name = "SecureStore",
+          .location = [] { return Environment::dataDirectory() / "secure" / "store.json"; },
+          .inspect =
+              [](const std::filesystem::path& file) {
+                tighten(file.parent_path(), kFolderMode);
+                tighten(file, kFileMode);
+              },
+          .makeFolder = makeSecureFolder,
+          .permissions = static_cast<std::filesystem::perms>(kFileMode),
+          .decode = [](const json& member) -> std::optional<Value> {
+            if (!member.is_string()) {
+              return std::nullopt;
+            }
+            return Value(member.get<std::string>());
+          },
+          .encode = [](const Value& value) { return json(*value.string()); },
+      }) {}
+
 SecureStore& SecureStore::shared() {
   static SecureStore instance;
   return instance;
 }
 
-void SecureStore::loadLocked() const {
-  if (loaded_) {
-    return;
-  }
-  loaded_ = true;
-  path_ = Environment::dataDirectory() / "secure" / "store.json";
-  values_.clear();
-
-  tighten(path_.parent_path(), kFolderMode);
-  tighten(path_, kFileMode);
-
-  const AtomicFile::ReadResult file = AtomicFile::read(path_);
-  if (file.status == AtomicFile::ReadStatus::Missing) {
-    return;
-  }
-  if (file.status == AtomicFile::ReadStatus::Unreadable) {
-    Log::write("SecureStore: could not read " + path_.string() + " (" + file.error.message() +
-               "); starting empty, the next change replaces it");
-    return;
-  }
-  const json stored = json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
-  bool valid = stored.is_object();
-  if (valid) {
-    for (const auto& [key, value] : stored.items()) {
-      if (!value.is_string()) {
-        valid = false;
-        break;
-      }
-      values_.insert_or_assign(key, value.get<std::string>());
-    }
-  }
-  if (!valid) {
-    values_.clear();
-    Log::write("SecureStore: " + path_.string() +
-               " is corrupt; starting empty, the next change replaces it");
-  }
-}
-
-bool SecureStore::writeLocked() {
-  json out = json::object();
-  for (const auto& [key, value] : values_) {
-    out[key] = value;
-  }
-  const std::filesystem::path folder = path_.parent_path();
-  std::error_code failed = makeSecureFolder(folder);
-  if (!failed) {
-    failed = AtomicFile::write(path_, out.dump(2, ' ', false, json::error_handler_t::replace),
-                               static_cast<std::filesystem::perms>(kFileMode));
-  }
-  if (failed) {
-    Log::write("SecureStore: could not write " + path_.string() + " (" + failed.message() + ")");
-    dirty_ = true;
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
-
 std::optional<std::string> SecureStore::get(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  if (it == values_.end()) {
-    return std::nullopt;
+  const Value value = file_.get(key);
+  if (const std::string* text = value.string()) {
+    return *text;
   }
-  return it->second;
+  return std::nullopt;
 }
 
 bool SecureStore::set(std::string_view key, std::string_view value) {
@@ -136,46 +95,23 @@ bool SecureStore::set(std::string_view key, std::string_view value) {
     Log::write("SecureStore: refused a value: its key or text is not UTF-8");
     return false;
   }
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  if (it != values_.end() && it->second == value && !dirty_) {
-    return true;
-  }
-  values_.insert_or_assign(std::string(key), std::string(value));
-  return writeLocked();
+  return file_.set(key, Value(value));
 }
 
 bool SecureStore::remove(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  if (it == values_.end()) {
-    return dirty_ ? writeLocked() : true;
-  }
-  values_.erase(it);
-  return writeLocked();
+  return file_.remove(key);
 }
 
 void SecureStore::reload() {
-  std::lock_guard lock(mutex_);
-  loaded_ = false;
-  dirty_ = false;
-  loadLocked();
+  file_.reload();
 }
 
 void SecureStore::resetForTesting() {
-  std::lock_guard lock(mutex_);
-  loaded_ = false;
-  dirty_ = false;
-  values_.clear();
-  path_.clear();
+  file_.forget();
 }
 
 std::filesystem::path SecureStore::filePath() const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  return path_;
+  return file_.filePath();
 }
 
 }  // namespace platform

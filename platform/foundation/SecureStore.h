@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/foundation/JSONFileStore.h"
 
 namespace platform {
 
@@ -44,16 +44,10 @@ class SecureStore {
   std::filesystem::path filePath() const;
 
  private:
-  SecureStore() = default;
+  SecureStore();
 
-  void loadLocked() const;
-  bool writeLocked();
-
-  mutable std::mutex mutex_;
-  mutable bool loaded_ = false;
-  mutable std::filesystem::path path_;
-  mutable std::map<std::string, std::string, std::less<>> values_;
-  bool dirty_ = false;
+  // Holds only strings.
+  JSONFileStore file_;
 };
 
 }  // namespace platform

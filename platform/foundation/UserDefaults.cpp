@@ -4,7 +4,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
@@ -182,69 +181,33 @@ void logRefused(std::string_view key, std::string_view why) {
 
 }  // namespace
 
+UserDefaults::UserDefaults()
+    : file_({
+          .name = "UserDefaults",
+          .location = [] { return Environment::dataDirectory() / "UserDefaults.json"; },
+          .inspect = {},
+          .makeFolder = [](const std::filesystem::path& folder) -> std::error_code {
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+            return {};
+          },
+          .permissions = kFilePermissions,
+          .decode = decode,
+          .encode = [](const Value& value) { return *encode(value); },  // set() lets in only these
+          .finalNewline = true,
+      }) {}
+
 UserDefaults& UserDefaults::standard() {
   static UserDefaults instance;
   return instance;
 }
 
-void UserDefaults::loadLocked() const {
-  if (loaded_) {
-    return;
-  }
-  loaded_ = true;
-  path_ = Environment::dataDirectory() / "UserDefaults.json";
-  values_.clear();
-
-  const AtomicFile::ReadResult file = AtomicFile::read(path_);
-  if (file.status == AtomicFile::ReadStatus::Missing) {
-    return;
-  }
-  if (file.status == AtomicFile::ReadStatus::Unreadable) {
-    Log::write("UserDefaults: could not read " + path_.string() + " (" + file.error.message() +
-               "); starting empty, the next change replaces it");
-    return;
-  }
-  const json stored = json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
-  std::optional<Value> decoded;
-  if (stored.is_object()) {
-    decoded = decodeMembers(stored);
-  }
-  if (!decoded) {
-    Log::write("UserDefaults: " + path_.string() +
-               " is corrupt; starting empty, the next change replaces it");
-    return;
-  }
-  values_ = std::move(*decoded->dictionary());
-}
-
-bool UserDefaults::writeLocked() {
-  json out = json::object();
-  for (const auto& [key, value] : values_) {
-    out[key] = *encode(value);  // set() only lets storable values in
-  }
-  std::error_code error;
-  std::filesystem::create_directories(path_.parent_path(), error);
-  const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  if (auto failed = AtomicFile::write(path_, text, kFilePermissions)) {
-    Log::write("UserDefaults: could not write " + path_.string() + " (" + failed.message() + ")");
-    dirty_ = true;
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
-
 Value UserDefaults::objectForKey(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  return it == values_.end() ? Value() : it->second;
+  return file_.get(key);
 }
 
 bool UserDefaults::contains(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  return values_.find(key) != values_.end();
+  return file_.contains(key);
 }
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
@@ -268,9 +231,7 @@ bool UserDefaults::boolForKey(std::string_view key) const {
 }
 
 Dictionary UserDefaults::dictionaryRepresentation() const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  return values_;
+  return file_.values();
 }
 
 bool UserDefaults::set(std::string_view key, Value value) {
@@ -288,52 +249,27 @@ bool UserDefaults::set(std::string_view key, Value value) {
     logRefused(key, "its text is not UTF-8");
     return false;
   }
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  if (it != values_.end() && it->second == value && !dirty_) {
-    return true;
-  }
-  values_.insert_or_assign(std::string(key), std::move(value));
-  return writeLocked();
+  return file_.set(key, std::move(value));
 }
 
 bool UserDefaults::remove(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  const auto it = values_.find(key);
-  if (it == values_.end()) {
-    return dirty_ ? writeLocked() : true;
-  }
-  values_.erase(it);
-  return writeLocked();
+  return file_.remove(key);
 }
 
 bool UserDefaults::synchronize() {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  return dirty_ ? writeLocked() : true;
+  return file_.synchronize();
 }
 
 void UserDefaults::reload() {
-  std::lock_guard lock(mutex_);
-  loaded_ = false;
-  dirty_ = false;
-  loadLocked();
+  file_.reload();
 }
 
 void UserDefaults::resetForTesting() {
-  std::lock_guard lock(mutex_);
-  loaded_ = false;
-  dirty_ = false;
-  values_.clear();
-  path_.clear();
+  file_.forget();
 }
 
 std::filesystem::path UserDefaults::filePath() const {
-  std::lock_guard lock(mutex_);
-  loadLocked();
-  return path_;
+  return file_.filePath();
 }
 
 }  // namespace platform

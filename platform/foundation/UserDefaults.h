@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/JSONFileStore.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -62,16 +62,9 @@ class UserDefaults {
   std::filesystem::path filePath() const;
 
  private:
-  UserDefaults() = default;
+  UserDefaults();
 
-  void loadLocked() const;
-  bool writeLocked();
-
-  mutable std::mutex mutex_;
-  mutable bool loaded_ = false;
-  mutable std::filesystem::path path_;
-  mutable Dictionary values_;
-  bool dirty_ = false;
+  JSONFileStore file_;
 };
 
 }  // namespace platform

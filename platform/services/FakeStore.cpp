@@ -12,11 +12,9 @@ double secondsSince1970() {
 
 }  // namespace
 
-FakeStore::FakeStore() : queue_(std::make_shared<PaymentQueue>(*this)) {}
+FakeStore::FakeStore() = default;
 
-FakeStore::~FakeStore() {
-  queue_->detach();
-}
+FakeStore::~FakeStore() = default;
 
 std::shared_ptr<ProductsRequest> FakeStore::productsRequest(
     std::set<std::string> productIdentifiers) {
@@ -32,37 +30,19 @@ std::shared_ptr<ProductsRequest> FakeStore::productsRequest(
       });
 }
 
-void FakeStore::addTransactionObserver(
-    const std::shared_ptr<PaymentTransactionObserver>& observer) {
-  queue_->addObserver(observer);
-}
-
-void FakeStore::removeTransactionObserver(const PaymentTransactionObserver* observer) {
-  queue_->removeObserver(observer);
-}
-
 void FakeStore::addPayment(const Payment& payment) {
   addedPayments_.push_back(payment);
-  auto transaction = makeTransaction(payment.productIdentifier());
-  queue_->add(transaction);
-  queue_->deliver({{transaction, PaymentTransactionState::Purchasing}});
   auto scripted = outcomes_.find(payment.productIdentifier());
   const auto outcome = scripted != outcomes_.end() ? scripted->second : defaultOutcome_;
-  if (outcome && *outcome != PaymentTransactionState::Purchasing) {
-    std::optional<ServiceError> error;
-    if (*outcome == PaymentTransactionState::Failed) {
-      error = ServiceError{"FakeStore", 2, "The payment failed as scripted."};
-    }
-    queue_->deliver({{transaction, *outcome, error}});
+  std::optional<ServiceError> error;
+  if (outcome == PaymentTransactionState::Failed) {
+    error = ServiceError{"FakeStore", 2, "The payment failed as scripted."};
   }
-}
-
-Store::TransactionList FakeStore::transactions() const {
-  return queue_->transactions();
+  queue().purchase(makeTransaction(payment.productIdentifier()), outcome, std::move(error));
 }
 
 void FakeStore::finishTransaction(const std::shared_ptr<PaymentTransaction>& transaction) {
-  if (queue_->finish(transaction)) {
+  if (queue().finish(transaction)) {
     finished_.push_back(transaction);
   }
 }
@@ -73,11 +53,11 @@ Store::TransactionList FakeStore::enqueueTransactions(
   std::vector<PaymentQueue::Update> updates;
   for (const auto& [productIdentifier, state] : productsAndStates) {
     auto transaction = makeTransaction(productIdentifier);
-    queue_->add(transaction);
+    queue().add(transaction);
     added.push_back(transaction);
     updates.push_back({transaction, state});
   }
-  queue_->deliver(std::move(updates));
+  queue().deliver(std::move(updates));
   return added;
 }
 
@@ -92,7 +72,7 @@ void FakeStore::updateTransactions(const TransactionList& transactions,
   for (const auto& transaction : transactions) {
     updates.push_back({transaction, state});
   }
-  queue_->deliver(std::move(updates));
+  queue().deliver(std::move(updates));
 }
 
 std::shared_ptr<PaymentTransaction> FakeStore::makeTransaction(

@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/PaymentQueue.h"
-#include "platform/services/Store.h"
+#include "platform/services/QueuedStore.h"
 
 namespace platform::services {
 
@@ -17,18 +16,15 @@ namespace platform::services {
 // test put transactions in the queue in any state and simulate the next launch, and records
 // what it was asked. Nothing is kept on disk. Make it with std::make_shared: its products
 // requests follow it weakly.
-class FakeStore : public Store, public std::enable_shared_from_this<FakeStore> {
+class FakeStore : public QueuedStore, public std::enable_shared_from_this<FakeStore> {
  public:
   FakeStore();
   ~FakeStore() override;
 
-  // Store
+  // Store (observers and the queue's list come from QueuedStore)
   std::shared_ptr<ProductsRequest> productsRequest(
       std::set<std::string> productIdentifiers) override;
-  void addTransactionObserver(const std::shared_ptr<PaymentTransactionObserver>& observer) override;
-  void removeTransactionObserver(const PaymentTransactionObserver* observer) override;
   void addPayment(const Payment& payment) override;
-  TransactionList transactions() const override;
   void finishTransaction(const std::shared_ptr<PaymentTransaction>& transaction) override;
   Data appStoreReceipt() const override { return receipt_; }
 
@@ -52,7 +48,7 @@ class FakeStore : public Store, public std::enable_shared_from_this<FakeStore> {
   void updateTransactions(const TransactionList& transactions, PaymentTransactionState state);
   // The app starts again: observers are gone, and unfinished transactions (as new objects) wait
   // for the next observer.
-  void relaunch() { queue_->relaunch(); }
+  void relaunch() { queue().relaunch(); }
   void setReceipt(Data receipt) { receipt_ = std::move(receipt); }
 
   // Record.
@@ -62,12 +58,11 @@ class FakeStore : public Store, public std::enable_shared_from_this<FakeStore> {
   const std::vector<Payment>& addedPayments() const { return addedPayments_; }
   // Every transaction the store actually finished, in order.
   const TransactionList& finishedTransactions() const { return finished_; }
-  std::size_t observerCount() const { return queue_->observerCount(); }
+  std::size_t observerCount() const { return queue().observerCount(); }
 
  private:
   std::shared_ptr<PaymentTransaction> makeTransaction(const std::string& productIdentifier);
 
-  std::shared_ptr<PaymentQueue> queue_;
   std::vector<Product> products_;
   std::optional<PaymentTransactionState> defaultOutcome_ = PaymentTransactionState::Purchased;
   std::map<std::string, std::optional<PaymentTransactionState>> outcomes_;

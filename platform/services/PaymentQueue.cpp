@@ -71,6 +71,16 @@ void PaymentQueue::deliver(std::vector<Update> updates) {
   });
 }
 
+void PaymentQueue::purchase(const std::shared_ptr<PaymentTransaction>& transaction,
+                            std::optional<PaymentTransactionState> outcome,
+                            std::optional<ServiceError> error) {
+  add(transaction);
+  deliver({{transaction, PaymentTransactionState::Purchasing}});
+  if (outcome && *outcome != PaymentTransactionState::Purchasing) {
+    deliver({{transaction, *outcome, std::move(error)}});
+  }
+}
+
 bool PaymentQueue::finish(const std::shared_ptr<PaymentTransaction>& transaction) {
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const Entry& entry) { return entry.transaction == transaction; });

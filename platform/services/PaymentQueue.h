@@ -60,6 +60,11 @@ class PaymentQueue : public std::enable_shared_from_this<PaymentQueue> {
   // Decides new states now and tells the observers in one batch on the main queue. A
   // transaction finished before the batch runs is left out of it.
   void deliver(std::vector<Update> updates);
+  // A new payment: queues the transaction and announces it as purchasing; then, in a batch of
+  // its own, announces `outcome` unless there is none or it leaves the payment purchasing.
+  void purchase(const std::shared_ptr<PaymentTransaction>& transaction,
+                std::optional<PaymentTransactionState> outcome,
+                std::optional<ServiceError> error = std::nullopt);
   // Removes the transaction; false when it is not queued or still purchasing.
   bool finish(const std::shared_ptr<PaymentTransaction>& transaction);
 

@@ -38,14 +38,11 @@ std::filesystem::path SandboxStore::defaultFolder() {
   return Environment::dataDirectory() / "StoreSandbox";
 }
 
-SandboxStore::SandboxStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), queue_(std::make_shared<PaymentQueue>(*this)) {
+SandboxStore::SandboxStore(std::filesystem::path folder) : folder_(std::move(folder)) {
   load();
 }
 
-SandboxStore::~SandboxStore() {
-  queue_->detach();
-}
+SandboxStore::~SandboxStore() = default;
 
 std::shared_ptr<ProductsRequest> SandboxStore::productsRequest(
     std::set<std::string> productIdentifiers) {
@@ -58,48 +55,31 @@ std::shared_ptr<ProductsRequest> SandboxStore::productsRequest(
       });
 }
 
-void SandboxStore::addTransactionObserver(
-    const std::shared_ptr<PaymentTransactionObserver>& observer) {
-  queue_->addObserver(observer);
-}
-
-void SandboxStore::removeTransactionObserver(const PaymentTransactionObserver* observer) {
-  queue_->removeObserver(observer);
-}
-
 void SandboxStore::addPayment(const Payment& payment) {
   const std::string& productIdentifier = payment.productIdentifier();
   auto transaction = std::make_shared<PaymentTransaction>("sandbox-" + Crypto::randomLowercase(16),
                                                           payment, secondsSince1970());
-  queue_->add(transaction);
-  queue_->deliver({{transaction, PaymentTransactionState::Purchasing}});
-
-  PaymentQueue::Update outcome{transaction, defaultOutcome_};
+  PaymentTransactionState outcome = defaultOutcome_;
   if (auto it = outcomes_.find(productIdentifier); it != outcomes_.end()) {
-    outcome.state = it->second;
+    outcome = it->second;
   }
   bool sold = false;
   for (const Product& product : products_) {
     sold = sold || product.productIdentifier() == productIdentifier;
   }
+  std::optional<ServiceError> error;
   if (!sold) {
-    outcome = {transaction, PaymentTransactionState::Failed,
-               failure("The product is not on sale: " + productIdentifier)};
-  } else if (outcome.state == PaymentTransactionState::Failed) {
-    outcome.error = failure("The payment was declined.");
+    outcome = PaymentTransactionState::Failed;
+    error = failure("The product is not on sale: " + productIdentifier);
+  } else if (outcome == PaymentTransactionState::Failed) {
+    error = failure("The payment was declined.");
   }
-  if (outcome.state != PaymentTransactionState::Purchasing) {
-    queue_->deliver({outcome});
-  }
+  queue().purchase(transaction, outcome, std::move(error));
   save();
 }
 
-Store::TransactionList SandboxStore::transactions() const {
-  return queue_->transactions();
-}
-
 void SandboxStore::finishTransaction(const std::shared_ptr<PaymentTransaction>& transaction) {
-  if (queue_->finish(transaction)) {
+  if (queue().finish(transaction)) {
     save();
   }
 }
@@ -114,7 +94,7 @@ Data SandboxStore::appStoreReceipt() const {
 
 bool SandboxStore::updateTransaction(const std::string& transactionIdentifier,
                                      PaymentTransactionState state) {
-  auto transaction = queue_->find(transactionIdentifier);
+  auto transaction = queue().find(transactionIdentifier);
   if (!transaction) {
     return false;
   }
@@ -122,7 +102,7 @@ bool SandboxStore::updateTransaction(const std::string& transactionIdentifier,
   if (state == PaymentTransactionState::Failed) {
     update.error = failure("The payment was declined.");
   }
-  queue_->deliver({update});
+  queue().deliver({update});
   save();
   return true;
 }
@@ -153,7 +133,7 @@ void SandboxStore::load() {
     if (const std::string* message = item["error"].string()) {
       error = failure(*message);
     }
-    queue_->carryOver(std::make_shared<PaymentTransaction>(*identifier, Payment(*productIdentifier),
+    queue().carryOver(std::make_shared<PaymentTransaction>(*identifier, Payment(*productIdentifier),
                                                            item["date"].doubleValue(), *state),
                       std::move(error));
   }
@@ -163,7 +143,7 @@ void SandboxStore::save() {
   // What is saved is what the store has decided, delivered or not: quitting before a batch is
   // delivered must not lose a payment.
   Value::List list;
-  for (const PaymentQueue::Entry& entry : queue_->entries()) {
+  for (const PaymentQueue::Entry& entry : queue().entries()) {
     const PaymentTransaction& transaction = *entry.transaction;
     Value::Dictionary item{
         {"id", transaction.transactionIdentifier()},
@@ -183,7 +163,7 @@ void SandboxStore::save() {
 
 void SandboxStore::saveReceipt() {
   Value::List purchases;
-  for (const PaymentQueue::Entry& entry : queue_->entries()) {
+  for (const PaymentQueue::Entry& entry : queue().entries()) {
     if (entry.decidedState != PaymentTransactionState::Purchased) {
       continue;
     }

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/PaymentQueue.h"
-#include "platform/services/Store.h"
+#include "platform/services/QueuedStore.h"
 
 namespace platform::services {
 
@@ -32,7 +31,7 @@ namespace platform::services {
 // "sandbox" is always true, so a server can refuse sandbox receipts in production. "id" is
 // unique per purchase (a server credits each id once); "purchaseDate" is UTC. The file does not
 // exist until the first purchase; finishing a transaction removes it from the list.
-class SandboxStore : public Store, public std::enable_shared_from_this<SandboxStore> {
+class SandboxStore : public QueuedStore, public std::enable_shared_from_this<SandboxStore> {
  public:
   // Environment::dataDirectory()/"StoreSandbox".
   static std::filesystem::path defaultFolder();
@@ -41,14 +40,11 @@ class SandboxStore : public Store, public std::enable_shared_from_this<SandboxSt
   explicit SandboxStore(std::filesystem::path folder = defaultFolder());
   ~SandboxStore() override;
 
-  // Store
+  // Store (observers and the queue's list come from QueuedStore)
   std::shared_ptr<ProductsRequest> productsRequest(
       std::set<std::string> productIdentifiers) override;
-  void addTransactionObserver(const std::shared_ptr<PaymentTransactionObserver>& observer) override;
-  void removeTransactionObserver(const PaymentTransactionObserver* observer) override;
   // A payment for a product the sandbox does not sell fails.
   void addPayment(const Payment& payment) override;
-  TransactionList transactions() const override;
   void finishTransaction(const std::shared_ptr<PaymentTransaction>& transaction) override;
   Data appStoreReceipt() const override;
 
@@ -74,7 +70,6 @@ class SandboxStore : public Store, public std::enable_shared_from_this<SandboxSt
   void saveReceipt();
 
   std::filesystem::path folder_;
-  std::shared_ptr<PaymentQueue> queue_;
   std::vector<Product> products_;
   PaymentTransactionState defaultOutcome_ = PaymentTransactionState::Purchased;
   std::map<std::string, PaymentTransactionState, std::less<>> outcomes_;

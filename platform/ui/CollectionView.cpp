@@ -1,23 +1,14 @@
 #include "platform/ui/CollectionView.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ScopedFlag.h"
 
 namespace platform::ui {
 namespace {
-
-// Restores a flag when a scope ends, so an early return cannot leave the view stuck in layout.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 std::optional<Size> sizeFrom(const std::optional<std::vector<double>>& numbers) {
   if (!numbers) {
@@ -36,14 +27,10 @@ CollectionView::~CollectionView() = default;
 
 std::string CollectionView::describe() const {
   std::string line = ScrollView::describe();
-  if (countsLoaded_) {
-    int items = 0;
-    for (int count : itemCounts_) {
-      items += count;
-    }
-    line += " items=" + std::to_string(items);
+  if (counts_.isLoaded()) {
+    line += " items=" + std::to_string(counts_.total());
   }
-  for (const auto& path : selected_) {
+  for (const auto& path : cells_.selectedIndexPaths()) {
     line += " selected=" + path.describe();
   }
   return line;
@@ -116,72 +103,53 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewFlowL
 // --- reuse ---
 
 void CollectionView::registerCell(std::string identifier, CellFactory factory) {
-  pool_.registerFactory(std::move(identifier), std::move(factory));
+  cells_.pool().registerFactory(std::move(identifier), std::move(factory));
+}
+
+bool CollectionView::registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier) {
+  if (!nib) {
+    Log::write("CollectionView: no nib to register for identifier \"" + identifier + "\"");
+    return false;
+  }
+  auto factory = nib->collectionViewCellFactory();
+  if (!factory) {
+    return false;
+  }
+  registerCell(std::move(identifier), std::move(factory));
+  return true;
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(
     std::string_view identifier, const IndexPath& indexPath) {
-  if (!pool_.isRegistered(identifier)) {
-    Log::write("CollectionView: unable to dequeue a cell with identifier \"" +
-               std::string(identifier) + "\" for item " + indexPath.describe() +
-               ": no prototype, nib or class is registered for it");
-    return nullptr;
-  }
-  auto cell = pool_.dequeue(identifier, indexPath);
-  if (!cell) {
-    Log::write("CollectionView: the cell registered for identifier \"" + std::string(identifier) +
-               "\" could not be made");
-  }
-  return cell;
+  return cells_.dequeueRegistered(identifier, indexPath);
 }
 
 // --- data ---
 
 void CollectionView::reloadData() {
-  recycleAll();
-  countsLoaded_ = false;
-  itemCounts_.clear();
+  cells_.recycleAll();
+  counts_.forget();
   prepared_ = false;
-  selected_.clear();
+  cells_.forgetSelection();
   ++reloads_;
   setNeedsLayout();
 }
 
 void CollectionView::reloadSections(const std::vector<int>& sections) {
   auto dataSource = this->dataSource();
-  if (!countsLoaded_ || !dataSource) {
+  if (!counts_.isLoaded() || !dataSource) {
     reloadData();
     return;
   }
   const int now = std::max(0, dataSource->numberOfSections(*this));
-  if (now != static_cast<int>(itemCounts_.size())) {
-    Log::write("CollectionView: reloadSections: the data source now reports " +
-               std::to_string(now) + " sections where the collection has " +
-               std::to_string(itemCounts_.size()) + "; reloading all data");
+  if (auto why = counts_.whyNotReloadable(now, sections, "collection")) {
+    Log::write("CollectionView: reloadSections: " + *why + "; reloading all data");
     reloadData();
     return;
   }
   for (int section : sections) {
-    if (section < 0 || section >= now) {
-      Log::write("CollectionView: reloadSections: section " + std::to_string(section) +
-                 " is outside the collection's " + std::to_string(now) + "; reloading all data");
-      reloadData();
-      return;
-    }
-  }
-  for (int section : sections) {
-    std::vector<IndexPath> shown;
-    for (const auto& [path, cell] : visibleCells_) {
-      if (path.section == section) {
-        shown.push_back(path);
-      }
-    }
-    for (const auto& path : shown) {
-      recycle(path);
-    }
-    std::erase_if(selected_, [section](const IndexPath& path) { return path.section == section; });
-    itemCounts_[static_cast<std::size_t>(section)] =
-        std::max(0, dataSource->numberOfItems(*this, section));
+    cells_.resetSection(section);
+    counts_.recount(section, dataSource->numberOfItems(*this, section));
   }
   prepared_ = false;
   ++reloads_;
@@ -190,47 +158,29 @@ void CollectionView::reloadSections(const std::vector<int>& sections) {
 
 void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
   for (const auto& path : indexPaths) {
-    if (visibleCells_.count(path) != 0) {
-      recycle(path);
-    }
+    cells_.recycle(path);
   }
   setNeedsLayout();
 }
 
 int CollectionView::numberOfSections() {
   loadCountsIfNeeded();
-  return static_cast<int>(itemCounts_.size());
+  return counts_.sections();
 }
 
 int CollectionView::numberOfItems(int section) {
   loadCountsIfNeeded();
-  if (section < 0 || section >= static_cast<int>(itemCounts_.size())) {
-    return 0;
-  }
-  return itemCounts_[static_cast<std::size_t>(section)];
-}
-
-bool CollectionView::isInCounts(const IndexPath& indexPath) const {
-  return indexPath.section >= 0 && indexPath.section < static_cast<int>(itemCounts_.size()) &&
-         indexPath.row >= 0 &&
-         indexPath.row < itemCounts_[static_cast<std::size_t>(indexPath.section)];
+  return counts_.count(section);
 }
 
 void CollectionView::loadCountsIfNeeded() {
-  if (countsLoaded_) {
+  if (counts_.isLoaded()) {
     return;
   }
-  countsLoaded_ = true;
-  itemCounts_.clear();
   prepared_ = false;
   auto dataSource = this->dataSource();
-  if (!dataSource) {
-    return;
-  }
-  const int sections = std::max(0, dataSource->numberOfSections(*this));
-  for (int section = 0; section < sections; ++section) {
-    itemCounts_.push_back(std::max(0, dataSource->numberOfItems(*this, section)));
-  }
+  counts_.load([&] { return dataSource ? dataSource->numberOfSections(*this) : 0; },
+               [&](int section) { return dataSource->numberOfItems(*this, section); });
 }
 
 // --- layout ---
@@ -252,7 +202,7 @@ void CollectionView::layoutSubviews() {
   if (inLayout_) {
     return;  // a callback asked for a layout while this one runs
   }
-  FlagScope inLayout(inLayout_);
+  ScopedFlag inLayout(inLayout_);
   auto self = selfAs<CollectionView>();  // a callback may drop the last reference
   if (!prepareLayout()) {
     return;
@@ -263,20 +213,11 @@ void CollectionView::layoutSubviews() {
   const std::set<IndexPath> wanted(shown.begin(), shown.end());
   // Items that left the view (or the counts) give their cells back first, so that the items
   // coming in can reuse them.
-  std::vector<IndexPath> gone;
-  for (const auto& [path, cell] : visibleCells_) {
-    if (wanted.count(path) == 0) {
-      gone.push_back(path);
-    }
-  }
-  for (const auto& path : gone) {
-    recycle(path);
-  }
+  cells_.recycleIf([&wanted](const IndexPath& path) { return wanted.count(path) == 0; });
   const unsigned reloads = reloads_;
   for (const auto& path : shown) {
     const Rect frame = layout->frameForItem(path).value_or(Rect());
-    if (auto found = visibleCells_.find(path); found != visibleCells_.end()) {
-      found->second->setFrame(frame);
+    if (cells_.move(path, frame)) {
       continue;
     }
     showCell(path, frame);
@@ -292,84 +233,37 @@ void CollectionView::showCell(const IndexPath& indexPath, const Rect& frame) {
     return;
   }
   auto cell = dataSource->cellForItem(*this, indexPath);
-  if (!cell) {
-    Log::write("CollectionView: the data source gave no cell for item " + indexPath.describe());
+  if (!cells_.show(indexPath, cell, frame)) {
     return;
-  }
-  // A cell handed out for two items shows only at the later one.
-  std::erase_if(visibleCells_, [&cell](const auto& entry) { return entry.second == cell; });
-  cell->contentView();
-  cell->setFrame(frame);
-  if (cell->superview().get() != this) {
-    addSubview(cell);
-  }
-  visibleCells_[indexPath] = cell;
-  const bool selected = selected_.count(indexPath) != 0;
-  if (cell->isSelected() != selected) {
-    cell->setSelected(selected);
   }
   if (auto delegate = this->delegate()) {
     delegate->willDisplay(*this, cell, indexPath);
   }
 }
 
-void CollectionView::recycle(IndexPath indexPath) {
-  auto found = visibleCells_.find(indexPath);
-  if (found == visibleCells_.end()) {
-    return;
-  }
-  auto cell = std::move(found->second);
-  visibleCells_.erase(found);
-  if (cell->superview().get() == this) {
-    cell->removeFromSuperview();
-  }
-  pool_.enqueue(cell, indexPath);
-}
-
-void CollectionView::recycleAll() {
-  // In index order, so the pools hand the cells out again in the order the items ask for them.
-  while (!visibleCells_.empty()) {
-    recycle(visibleCells_.begin()->first);
-  }
-}
-
 // --- what is on screen ---
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& indexPath) const {
-  auto found = visibleCells_.find(indexPath);
-  return found == visibleCells_.end() ? nullptr : found->second;
+  return cells_.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-  std::vector<std::shared_ptr<CollectionViewCell>> cells;
-  for (const auto& [path, cell] : visibleCells_) {
-    cells.push_back(cell);
-  }
-  return cells;
+  return cells_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-  std::vector<IndexPath> paths;
-  for (const auto& [path, cell] : visibleCells_) {
-    paths.push_back(path);
-  }
-  return paths;
+  return cells_.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-  for (const auto& [path, shown] : visibleCells_) {
-    if (shown.get() == &cell) {
-      return path;
-    }
-  }
-  return std::nullopt;
+  return cells_.indexPathOf(cell);
 }
 
 std::optional<Rect> CollectionView::frameForItem(const IndexPath& indexPath) {
   if (!prepared_ && !prepareLayout()) {
     return std::nullopt;
   }
-  return isInCounts(indexPath) ? layout_->frameForItem(indexPath) : std::nullopt;
+  return counts_.contains(indexPath) ? layout_->frameForItem(indexPath) : std::nullopt;
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point contentPoint) {
@@ -427,71 +321,43 @@ void CollectionView::setAllowsSelection(bool allows) {
 void CollectionView::selectItem(const IndexPath& indexPath, bool animated,
                                 ScrollPosition position) {
   loadCountsIfNeeded();
-  if (!isInCounts(indexPath)) {
+  if (!counts_.contains(indexPath)) {
     return;
   }
-  if (!allowsMultipleSelection_) {
-    for (const auto& other : indexPathsForSelectedItems()) {
-      if (other != indexPath) {
-        deselectItem(other, animated);
-      }
-    }
-  }
-  selected_.insert(indexPath);
-  applySelection(indexPath, true);
+  cells_.select(indexPath, animated, allowsMultipleSelection_);
   if (position != ScrollPosition::None) {
     scrollToItem(indexPath, position, animated);
   }
 }
 
-void CollectionView::deselectItem(const IndexPath& indexPath, bool /*animated*/) {
-  if (selected_.erase(indexPath) != 0) {
-    applySelection(indexPath, false);
-  }
+void CollectionView::deselectItem(const IndexPath& indexPath, bool animated) {
+  cells_.deselect(indexPath, animated);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
-  return {selected_.begin(), selected_.end()};
-}
-
-void CollectionView::applySelection(const IndexPath& indexPath, bool selected) {
-  if (auto cell = cellForItem(indexPath); cell && cell->isSelected() != selected) {
-    cell->setSelected(selected);
-  }
+  return cells_.selectedIndexPaths();
 }
 
 void CollectionView::tapItem(const IndexPath& indexPath) {
   loadCountsIfNeeded();
-  if (!allowsSelection_ || !isInCounts(indexPath)) {
+  if (!allowsSelection_ || !counts_.contains(indexPath)) {
     return;
   }
   auto self = selfAs<CollectionView>();  // the delegate may close the screen holding it
   auto delegate = this->delegate();
-  if (allowsMultipleSelection_ && selected_.count(indexPath) != 0) {
-    deselectItem(indexPath, false);
-    if (delegate) {
-      delegate->didDeselectItem(*this, indexPath);
-    }
-    return;
-  }
-  if (delegate && !delegate->shouldSelectItem(*this, indexPath)) {
-    return;
-  }
-  if (!allowsMultipleSelection_) {
-    for (const auto& other : indexPathsForSelectedItems()) {
-      if (other != indexPath) {
-        deselectItem(other, false);
-        if (delegate) {
-          delegate->didDeselectItem(*this, other);
+  cells_.tap(
+      indexPath, allowsMultipleSelection_,
+      [&] { return !delegate || delegate->shouldSelectItem(*this, indexPath); },
+      [&](const IndexPath& path, bool selected) {
+        if (!delegate) {
+          return;
         }
-      }
-    }
-  }
-  selected_.insert(indexPath);
-  applySelection(indexPath, true);
-  if (delegate) {
-    delegate->didSelectItem(*this, indexPath);
-  }
+        if (selected) {
+          delegate->didSelectItem(*this, path);
+        } else {
+          delegate->didDeselectItem(*this, path);
+        }
+      });
 }
 
 void CollectionView::didTapContent(Point point) {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +11,14 @@
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ListCells.h"
 #include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SectionCounts.h"
 
 namespace platform::ui {
+
+class Nib;
 
 // A grid or strip of items in sections, placed by a flow layout.
 //
@@ -73,14 +75,21 @@ class CollectionView : public ScrollView {
   // factory makes a complete cell (outlets connected, awakeFromNib called); the collection calls
   // it once per cell it makes and sets the cell's reuse identifier.
   void registerCell(std::string identifier, CellFactory factory);
-  bool isRegistered(std::string_view identifier) const { return pool_.isRegistered(identifier); }
+  bool isRegistered(std::string_view identifier) const {
+    return cells_.pool().isRegistered(identifier);
+  }
+  // Cells of `identifier` come from `nib`, whose root object must be a CollectionViewCell binding
+  // its own outlets: each one fresh, wired and awakened. False, with a log line naming the nib and
+  // what is wrong, when the nib cannot make such a cell; the identifier then keeps its
+  // registration.
+  bool registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier);
   // A cell that left the screen (prepared for reuse, its own state kept) or a new one from the
   // registered factory. An identifier that is not registered is a configuration error: it is
   // logged, naming it, and gives nothing.
   std::shared_ptr<CollectionViewCell> dequeueReusableCell(std::string_view identifier,
                                                           const IndexPath& indexPath);
   std::size_t queuedCellCount(std::string_view identifier) const {
-    return pool_.queuedCount(identifier);
+    return cells_.pool().queuedCount(identifier);
   }
 
   // --- data ---
@@ -135,16 +144,11 @@ class CollectionView : public ScrollView {
   void didTapContent(Point point) override;
 
  private:
-  bool isInCounts(const IndexPath& indexPath) const;
   void loadCountsIfNeeded();
   // Places the items for the current counts and bounds; false when a callback reloaded the
   // collection meanwhile (the next layout starts over).
   bool prepareLayout();
-  // By value: callers pass keys of the map it erases from.
-  void recycle(IndexPath indexPath);
-  void recycleAll();
   void showCell(const IndexPath& indexPath, const Rect& frame);
-  void applySelection(const IndexPath& indexPath, bool selected);
 
   std::shared_ptr<CollectionViewFlowLayout> layout_;
   std::weak_ptr<CollectionViewDataSource> dataSource_;
@@ -152,14 +156,11 @@ class CollectionView : public ScrollView {
   bool allowsSelection_ = true;
   bool allowsMultipleSelection_ = false;
 
-  ReusePool<CollectionViewCell> pool_;
-  bool countsLoaded_ = false;
-  std::vector<int> itemCounts_;
+  SectionCounts counts_;
+  ListCells<CollectionViewCell> cells_{*this, "CollectionView", "item"};
   // Counts every reload, so a layout pass notices a callback that reloaded under it.
   unsigned reloads_ = 0;
   bool prepared_ = false;
-  std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
-  std::set<IndexPath> selected_;
   bool inLayout_ = false;
 };
 

@@ -2,73 +2,14 @@
 
 namespace platform::ui {
 
-CollectionViewCell::CollectionViewCell(Rect frame) : View(frame) {}
-
-std::string CollectionViewCell::describe() const {
-  std::string line = View::describe();
-  if (!reuseIdentifier_.empty()) {
-    line += " \"" + reuseIdentifier_ + "\"";
-  }
-  if (selected_) {
-    line += " selected";
-  }
-  if (highlighted_) {
-    line += " highlighted";
-  }
-  return line;
-}
-
-bool CollectionViewCell::setProperty(std::string_view key, const Value& value) {
-  if (key == "reuseIdentifier") {
-    const auto* text = value.string();
-    if (text) {
-      setReuseIdentifier(*text);
-    }
-    return text != nullptr;
-  }
-  if (key == "selected" || key == "highlighted") {
-    if (!value.isNumber()) {
-      return false;
-    }
-    if (key == "selected") {
-      setSelected(value.boolValue());
-    } else {
-      setHighlighted(value.boolValue());
-    }
-    return true;
-  }
-  return View::setProperty(key, value);
-}
-
-std::shared_ptr<View> CollectionViewCell::contentView() {
-  if (!contentView_) {
-    // Made on first use rather than in the constructor: a view can only become a subview once a
-    // shared_ptr owns its superview.
-    contentView_ = std::make_shared<View>(bounds());
-    contentView_->setName("contentView");
-    insertSubview(contentView_, 0);
-  }
-  return contentView_;
-}
+CollectionViewCell::CollectionViewCell(Rect frame) : ReusableCell(frame, {}) {}
 
 void CollectionViewCell::setSelected(bool selected) {
-  selected_ = selected;
+  storeSelected(selected);
 }
 
 void CollectionViewCell::setHighlighted(bool highlighted) {
-  highlighted_ = highlighted;
-}
-
-void CollectionViewCell::prepareForReuse() {
-  selected_ = false;
-  highlighted_ = false;
-}
-
-void CollectionViewCell::layoutSubviews() {
-  View::layoutSubviews();
-  if (contentView_) {
-    contentView_->setFrame(Rect(Point{}, bounds().size));
-  }
+  storeHighlighted(highlighted);
 }
 
 }  // namespace platform::ui

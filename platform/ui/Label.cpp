@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/TextContent.h"
+
 namespace platform::ui {
 
 Label::Label(Rect frame) : View(frame) {
@@ -25,34 +27,8 @@ std::string Label::describe() const {
 }
 
 bool Label::setProperty(std::string_view key, const platform::Value& value) {
-  if (key == "text") {
-    const auto* text = value.string();
-    if (text) {
-      setText(*text);
-    }
-    return text != nullptr;
-  }
-  if (key == "textColor") {
-    const auto color = colorFromValue(value);
-    if (color) {
-      setTextColor(*color);
-    }
-    return color.has_value();
-  }
-  if (key == "font") {
-    const auto font = Font::fromValue(value);
-    if (font) {
-      setFont(*font);
-    }
-    return font.has_value();
-  }
-  if (key == "textAlignment" && value.isNumber()) {
-    const auto alignment = value.intValue();
-    if (alignment < 0 || alignment > 4) {
-      return false;
-    }
-    setTextAlignment(static_cast<TextAlignment>(alignment));
-    return true;
+  if (const auto applied = TextContent::setProperty(*this, key, value)) {
+    return *applied;
   }
   if (key == "numberOfLines" && value.isNumber()) {
     setNumberOfLines(value.intValue());

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ScopedFlag.h"
 
 namespace platform::ui {
 namespace {
@@ -22,18 +24,6 @@ bool showsIn(const Rect& frame, const Rect& visible) {
   return frame.maxY() > visible.minY() || (frame.height() == 0 && frame.minY() >= visible.minY());
 }
 
-// Restores a flag when a scope ends, so an early return cannot leave the table stuck in layout.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
 }  // namespace
 
 TableView::TableView(Rect frame) : ScrollView(frame) {}
@@ -42,14 +32,10 @@ TableView::~TableView() = default;
 
 std::string TableView::describe() const {
   std::string line = ScrollView::describe();
-  if (countsLoaded_) {
-    int rows = 0;
-    for (int count : rowCounts_) {
-      rows += count;
-    }
-    line += " rows=" + std::to_string(rows);
+  if (counts_.isLoaded()) {
+    line += " rows=" + std::to_string(counts_.total());
   }
-  for (const auto& path : selected_) {
+  for (const auto& path : cells_.selectedIndexPaths()) {
     line += " selected=" + path.describe();
   }
   return line;
@@ -108,79 +94,61 @@ void TableView::setSectionHeaderHeight(double height) {
 // --- reuse ---
 
 void TableView::registerCell(std::string identifier, CellFactory factory) {
-  pool_.registerFactory(std::move(identifier), std::move(factory));
+  cells_.pool().registerFactory(std::move(identifier), std::move(factory));
+}
+
+bool TableView::registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier) {
+  if (!nib) {
+    Log::write("TableView: no nib to register for identifier \"" + identifier + "\"");
+    return false;
+  }
+  auto factory = nib->tableViewCellFactory();
+  if (!factory) {
+    return false;
+  }
+  registerCell(std::move(identifier), std::move(factory));
+  return true;
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(std::string_view identifier) {
-  return pool_.dequeue(identifier, filling_);
+  return cells_.pool().dequeue(identifier, filling_);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(std::string_view identifier,
                                                               const IndexPath& indexPath) {
-  if (!pool_.isRegistered(identifier)) {
-    Log::write("TableView: unable to dequeue a cell with identifier \"" + std::string(identifier) +
-               "\" for row " + indexPath.describe() +
-               ": no prototype, nib or class is registered for it");
-    return nullptr;
-  }
-  auto cell = pool_.dequeue(identifier, indexPath);
-  if (!cell) {
-    Log::write("TableView: the cell registered for identifier \"" + std::string(identifier) +
-               "\" could not be made");
-  }
-  return cell;
+  return cells_.dequeueRegistered(identifier, indexPath);
 }
 
 // --- data ---
 
 void TableView::reloadData() {
-  recycleAll();
+  cells_.recycleAll();
   while (!headerViews_.empty()) {
     dropHeader(headerViews_.begin()->first);
   }
-  countsLoaded_ = false;
-  rowCounts_.clear();
+  counts_.forget();
   geometry_.clear();
   measured_ = false;
-  selected_.clear();
+  cells_.forgetSelection();
   setNeedsLayout();
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, RowAnimation /*animation*/) {
   auto dataSource = this->dataSource();
-  if (!countsLoaded_ || !dataSource) {
+  if (!counts_.isLoaded() || !dataSource) {
     reloadData();
     return;
   }
-  const int now = askNumberOfSections(*dataSource);
-  if (now != static_cast<int>(rowCounts_.size())) {
-    Log::write("TableView: reloadSections: the data source now reports " + std::to_string(now) +
-               " sections where the table has " + std::to_string(rowCounts_.size()) +
-               "; reloading all data");
+  const int now = std::max(0, dataSource->numberOfSections(*this));
+  if (auto why = counts_.whyNotReloadable(now, sections, "table")) {
+    Log::write("TableView: reloadSections: " + *why + "; reloading all data");
     reloadData();
     return;
   }
   for (int section : sections) {
-    if (section < 0 || section >= now) {
-      Log::write("TableView: reloadSections: section " + std::to_string(section) +
-                 " is outside the table's " + std::to_string(now) + "; reloading all data");
-      reloadData();
-      return;
-    }
-  }
-  for (int section : sections) {
-    std::vector<IndexPath> shown;
-    for (const auto& [path, cell] : visibleCells_) {
-      if (path.section == section) {
-        shown.push_back(path);
-      }
-    }
-    for (const auto& path : shown) {
-      recycle(path);
-    }
+    cells_.resetSection(section);
     dropHeader(section);
-    std::erase_if(selected_, [section](const IndexPath& path) { return path.section == section; });
-    rowCounts_[static_cast<std::size_t>(section)] = askNumberOfRows(*dataSource, section);
+    counts_.recount(section, dataSource->numberOfRows(*this, section));
   }
   measured_ = false;
   setNeedsLayout();
@@ -188,55 +156,29 @@ void TableView::reloadSections(const std::vector<int>& sections, RowAnimation /*
 
 void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, RowAnimation /*animation*/) {
   for (const auto& path : indexPaths) {
-    if (visibleCells_.count(path) != 0) {
-      recycle(path);
-    }
+    cells_.recycle(path);
   }
   setNeedsLayout();
 }
 
 int TableView::numberOfSections() {
   loadCountsIfNeeded();
-  return static_cast<int>(rowCounts_.size());
+  return counts_.sections();
 }
 
 int TableView::numberOfRows(int section) {
   loadCountsIfNeeded();
-  if (section < 0 || section >= static_cast<int>(rowCounts_.size())) {
-    return 0;
-  }
-  return rowCounts_[static_cast<std::size_t>(section)];
-}
-
-bool TableView::isInCounts(const IndexPath& indexPath) const {
-  return indexPath.section >= 0 && indexPath.section < static_cast<int>(rowCounts_.size()) &&
-         indexPath.row >= 0 &&
-         indexPath.row < rowCounts_[static_cast<std::size_t>(indexPath.section)];
+  return counts_.count(section);
 }
 
 void TableView::loadCountsIfNeeded() {
-  if (countsLoaded_) {
+  if (counts_.isLoaded()) {
     return;
   }
-  countsLoaded_ = true;
-  rowCounts_.clear();
   measured_ = false;
   auto dataSource = this->dataSource();
-  if (!dataSource) {
-    return;
-  }
-  const int sections = askNumberOfSections(*dataSource);
-  for (int section = 0; section < sections; ++section) {
-    rowCounts_.push_back(askNumberOfRows(*dataSource, section));
-  }
-}
-
-int TableView::askNumberOfSections(TableViewDataSource& dataSource) {
-  return std::max(0, dataSource.numberOfSections(*this));
-}
-
-int TableView::askNumberOfRows(TableViewDataSource& dataSource, int section) {
-  return std::max(0, dataSource.numberOfRows(*this, section));
+  counts_.load([&] { return dataSource ? dataSource->numberOfSections(*this) : 0; },
+               [&](int section) { return dataSource->numberOfRows(*this, section); });
 }
 
 // --- layout ---
@@ -244,7 +186,7 @@ int TableView::askNumberOfRows(TableViewDataSource& dataSource, int section) {
 void TableView::measure() {
   // Worked on copies: a delegate asked for a height may reload the table meanwhile.
   auto delegate = this->delegate();
-  const auto counts = rowCounts_;
+  const auto counts = counts_.perSection();
   std::vector<SectionGeometry> measured(counts.size());
   double y = 0;
   for (std::size_t s = 0; s < counts.size(); ++s) {
@@ -267,7 +209,7 @@ void TableView::measure() {
       y += geometry.rowHeight.back();
     }
   }
-  if (counts != rowCounts_) {
+  if (counts != counts_.perSection()) {
     return;  // reloaded meanwhile: the next layout measures the new counts
   }
   geometry_ = std::move(measured);
@@ -285,7 +227,7 @@ void TableView::layoutSubviews() {
   if (inLayout_) {
     return;  // a callback asked for a layout while this one runs
   }
-  FlagScope inLayout(inLayout_);
+  ScopedFlag inLayout(inLayout_);
   auto self = selfAs<TableView>();  // a callback may drop the last reference to the table
   loadCountsIfNeeded();
   measure();
@@ -332,15 +274,9 @@ void TableView::realiseVisibleHeaders(const Rect& visible) {
 void TableView::realiseVisibleRows(const Rect& visible) {
   // Rows that left the view (or the counts) give their cells back first, so that the rows
   // coming in can reuse them.
-  std::vector<IndexPath> gone;
-  for (const auto& [path, cell] : visibleCells_) {
-    if (!isInCounts(path) || !showsIn(rowFrame(path), visible)) {
-      gone.push_back(path);
-    }
-  }
-  for (const auto& path : gone) {
-    recycle(path);
-  }
+  cells_.recycleIf([&](const IndexPath& path) {
+    return !counts_.contains(path) || !showsIn(rowFrame(path), visible);
+  });
   for (std::size_t s = 0; s < geometry_.size(); ++s) {
     for (std::size_t r = 0; r < geometry_[s].rowY.size(); ++r) {
       const IndexPath path{static_cast<int>(s), static_cast<int>(r)};
@@ -348,8 +284,7 @@ void TableView::realiseVisibleRows(const Rect& visible) {
       if (!showsIn(frame, visible)) {
         continue;
       }
-      if (auto found = visibleCells_.find(path); found != visibleCells_.end()) {
-        found->second->setFrame(frame);
+      if (cells_.move(path, frame)) {
         continue;
       }
       showCell(path, frame);
@@ -368,44 +303,11 @@ void TableView::showCell(const IndexPath& indexPath, const Rect& frame) {
   filling_ = indexPath;
   auto cell = dataSource->cellForRow(*this, indexPath);
   filling_.reset();
-  if (!cell) {
-    Log::write("TableView: the data source gave no cell for row " + indexPath.describe());
+  if (!cells_.show(indexPath, cell, frame)) {
     return;
-  }
-  // A cell handed out for two rows shows only at the later one.
-  std::erase_if(visibleCells_, [&cell](const auto& entry) { return entry.second == cell; });
-  cell->contentView();
-  cell->setFrame(frame);
-  if (cell->superview().get() != this) {
-    addSubview(cell);
-  }
-  visibleCells_[indexPath] = cell;
-  const bool selected = selected_.count(indexPath) != 0;
-  if (cell->isSelected() != selected) {
-    cell->setSelected(selected, false);
   }
   if (auto delegate = this->delegate()) {
     delegate->willDisplay(*this, cell, indexPath);
-  }
-}
-
-void TableView::recycle(IndexPath indexPath) {
-  auto found = visibleCells_.find(indexPath);
-  if (found == visibleCells_.end()) {
-    return;
-  }
-  auto cell = std::move(found->second);
-  visibleCells_.erase(found);
-  if (cell->superview().get() == this) {
-    cell->removeFromSuperview();
-  }
-  pool_.enqueue(cell, indexPath);
-}
-
-void TableView::recycleAll() {
-  // In index order, so the pools hand the cells out again in the order the rows ask for them.
-  while (!visibleCells_.empty()) {
-    recycle(visibleCells_.begin()->first);
   }
 }
 
@@ -424,33 +326,19 @@ void TableView::dropHeader(int section) {
 // --- what is on screen ---
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) const {
-  auto found = visibleCells_.find(indexPath);
-  return found == visibleCells_.end() ? nullptr : found->second;
+  return cells_.cellAt(indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-  std::vector<std::shared_ptr<TableViewCell>> cells;
-  for (const auto& [path, cell] : visibleCells_) {
-    cells.push_back(cell);
-  }
-  return cells;
+  return cells_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-  std::vector<IndexPath> paths;
-  for (const auto& [path, cell] : visibleCells_) {
-    paths.push_back(path);
-  }
-  return paths;
+  return cells_.indexPaths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-  for (const auto& [path, shown] : visibleCells_) {
-    if (shown.get() == &cell) {
-      return path;
-    }
-  }
-  return std::nullopt;
+  return cells_.indexPathOf(cell);
 }
 
 std::shared_ptr<View> TableView::headerView(int section) const {
@@ -463,7 +351,7 @@ std::optional<Rect> TableView::rectForRow(const IndexPath& indexPath) {
   if (!measured_) {
     measure();
   }
-  if (!isInCounts(indexPath)) {
+  if (!counts_.contains(indexPath)) {
     return std::nullopt;
   }
   return rowFrame(indexPath);
@@ -526,75 +414,50 @@ void TableView::setAllowsMultipleSelection(bool allows) {
 
 void TableView::selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position) {
   loadCountsIfNeeded();
-  if (!isInCounts(indexPath)) {
+  if (!counts_.contains(indexPath)) {
     return;
   }
-  if (!allowsMultipleSelection_) {
-    for (const auto& other : indexPathsForSelectedRows()) {
-      if (other != indexPath) {
-        deselectRow(other, animated);
-      }
-    }
-  }
-  selected_.insert(indexPath);
-  applySelection(indexPath, true, animated);
+  cells_.select(indexPath, animated, allowsMultipleSelection_);
   if (position != ScrollPosition::None) {
     scrollToRow(indexPath, position, animated);
   }
 }
 
 void TableView::deselectRow(const IndexPath& indexPath, bool animated) {
-  if (selected_.erase(indexPath) != 0) {
-    applySelection(indexPath, false, animated);
-  }
+  cells_.deselect(indexPath, animated);
 }
 
 std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
-  if (selected_.empty()) {
+  const auto selected = cells_.selectedIndexPaths();
+  if (selected.empty()) {
     return std::nullopt;
   }
-  return *selected_.begin();
+  return selected.front();
 }
 
 std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
-  return {selected_.begin(), selected_.end()};
-}
-
-void TableView::applySelection(const IndexPath& indexPath, bool selected, bool animated) {
-  if (auto cell = cellForRow(indexPath); cell && cell->isSelected() != selected) {
-    cell->setSelected(selected, animated);
-  }
+  return cells_.selectedIndexPaths();
 }
 
 void TableView::tapRow(const IndexPath& indexPath) {
   loadCountsIfNeeded();
-  if (!allowsSelection_ || !isInCounts(indexPath)) {
+  if (!allowsSelection_ || !counts_.contains(indexPath)) {
     return;
   }
   auto self = selfAs<TableView>();  // the delegate may close the screen holding the table
   auto delegate = this->delegate();
-  if (allowsMultipleSelection_ && selected_.count(indexPath) != 0) {
-    deselectRow(indexPath, false);
-    if (delegate) {
-      delegate->didDeselectRow(*this, indexPath);
-    }
-    return;
-  }
-  if (!allowsMultipleSelection_) {
-    for (const auto& other : indexPathsForSelectedRows()) {
-      if (other != indexPath) {
-        deselectRow(other, false);
-        if (delegate) {
-          delegate->didDeselectRow(*this, other);
+  cells_.tap(
+      indexPath, allowsMultipleSelection_, [] { return true; },
+      [&](const IndexPath& path, bool selected) {
+        if (!delegate) {
+          return;
         }
-      }
-    }
-  }
-  selected_.insert(indexPath);
-  applySelection(indexPath, true, false);
-  if (delegate) {
-    delegate->didSelectRow(*this, indexPath);
-  }
+        if (selected) {
+          delegate->didSelectRow(*this, path);
+        } else {
+          delegate->didDeselectRow(*this, path);
+        }
+      });
 }
 
 void TableView::didTapContent(Point point) {

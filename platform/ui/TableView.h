@@ -4,19 +4,22 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ListCells.h"
 #include "platform/ui/ReusePool.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SectionCounts.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 namespace platform::ui {
+
+class Nib;
 
 // A vertical list of rows in sections, each section optionally under a header view.
 //
@@ -71,7 +74,13 @@ class TableView : public ScrollView {
   // factory makes a complete cell (outlets connected, awakeFromNib called); the table calls it
   // once per cell it makes and sets the cell's reuse identifier.
   void registerCell(std::string identifier, CellFactory factory);
-  bool isRegistered(std::string_view identifier) const { return pool_.isRegistered(identifier); }
+  bool isRegistered(std::string_view identifier) const {
+    return cells_.pool().isRegistered(identifier);
+  }
+  // Cells of `identifier` come from `nib`, whose root object must be a TableViewCell binding its
+  // own outlets: each one fresh, wired and awakened. False, with a log line naming the nib and what
+  // is wrong, when the nib cannot make such a cell; the identifier then keeps its registration.
+  bool registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier);
   // A cell that left the screen (prepared for reuse, its own state kept) or a new one from the
   // registered factory; nothing for an identifier with neither, so the caller can make its own.
   std::shared_ptr<TableViewCell> dequeueReusableCell(std::string_view identifier);
@@ -80,7 +89,7 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewCell> dequeueReusableCell(std::string_view identifier,
                                                      const IndexPath& indexPath);
   std::size_t queuedCellCount(std::string_view identifier) const {
-    return pool_.queuedCount(identifier);
+    return cells_.pool().queuedCount(identifier);
   }
 
   // --- data ---
@@ -147,20 +156,13 @@ class TableView : public ScrollView {
     std::vector<double> rowHeight;
   };
 
-  bool isInCounts(const IndexPath& indexPath) const;
   void loadCountsIfNeeded();
-  int askNumberOfSections(TableViewDataSource& dataSource);
-  int askNumberOfRows(TableViewDataSource& dataSource, int section);
   void measure();
   Rect rowFrame(const IndexPath& indexPath) const;
-  // By value: callers pass keys of the map it erases from.
-  void recycle(IndexPath indexPath);
-  void recycleAll();
   void dropHeader(int section);
   void realiseVisibleRows(const Rect& visible);
   void realiseVisibleHeaders(const Rect& visible);
   void showCell(const IndexPath& indexPath, const Rect& frame);
-  void applySelection(const IndexPath& indexPath, bool selected, bool animated);
 
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> delegate_;
@@ -170,14 +172,11 @@ class TableView : public ScrollView {
   bool allowsSelection_ = true;
   bool allowsMultipleSelection_ = false;
 
-  ReusePool<TableViewCell> pool_;
-  bool countsLoaded_ = false;
-  std::vector<int> rowCounts_;
+  SectionCounts counts_;
+  ListCells<TableViewCell> cells_{*this, "TableView", "row"};
   std::vector<SectionGeometry> geometry_;
   bool measured_ = false;
-  std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
   std::map<int, std::shared_ptr<View>> headerViews_;
-  std::set<IndexPath> selected_;
   // The row whose cell the data source is being asked for, so that a dequeue without an index
   // path can still hand the row its previous cell.
   std::optional<IndexPath> filling_;

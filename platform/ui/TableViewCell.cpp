@@ -55,33 +55,10 @@ constexpr std::array<std::pair<std::string_view, TableViewCell::AccessoryType>, 
 }  // namespace
 
 TableViewCell::TableViewCell(Style style, std::string reuseIdentifier)
-    : View(Rect(0, 0, kDefaultWidth, kDefaultHeight)),
-      reuseIdentifier_(std::move(reuseIdentifier)),
+    : ReusableCell(Rect(0, 0, kDefaultWidth, kDefaultHeight), std::move(reuseIdentifier)),
       style_(style) {}
 
-std::string TableViewCell::describe() const {
-  std::string line = View::describe();
-  if (!reuseIdentifier_.empty()) {
-    line += " \"" + reuseIdentifier_ + "\"";
-  }
-  // The built-in labels describe their own texts on the lines below.
-  if (selected_) {
-    line += " selected";
-  }
-  if (highlighted_) {
-    line += " highlighted";
-  }
-  return line;
-}
-
 bool TableViewCell::setProperty(std::string_view key, const Value& value) {
-  if (key == "reuseIdentifier") {
-    const auto* text = value.string();
-    if (text) {
-      setReuseIdentifier(*text);
-    }
-    return text != nullptr;
-  }
   if (key == "style") {
     auto style = enumFrom(value, kStyles);
     if (!style) {
@@ -108,29 +85,7 @@ bool TableViewCell::setProperty(std::string_view key, const Value& value) {
     }
     return type.has_value();
   }
-  if (key == "selected" || key == "highlighted") {
-    if (!value.isNumber()) {
-      return false;
-    }
-    if (key == "selected") {
-      setSelected(value.boolValue(), false);
-    } else {
-      setHighlighted(value.boolValue(), false);
-    }
-    return true;
-  }
-  return View::setProperty(key, value);
-}
-
-std::shared_ptr<View> TableViewCell::contentView() {
-  if (!contentView_) {
-    // Made on first use rather than in the constructor: a view can only become a subview once a
-    // shared_ptr owns its superview.
-    contentView_ = std::make_shared<View>(bounds());
-    contentView_->setName("contentView");
-    insertSubview(contentView_, 0);
-  }
-  return contentView_;
+  return ReusableCell::setProperty(key, value);
 }
 
 std::shared_ptr<Label> TableViewCell::textLabel() {
@@ -162,23 +117,15 @@ std::shared_ptr<Label> TableViewCell::detailTextLabel() {
 }
 
 void TableViewCell::setSelected(bool selected, bool /*animated*/) {
-  selected_ = selected;
+  storeSelected(selected);
 }
 
 void TableViewCell::setHighlighted(bool highlighted, bool /*animated*/) {
-  highlighted_ = highlighted;
-}
-
-void TableViewCell::prepareForReuse() {
-  selected_ = false;
-  highlighted_ = false;
+  storeHighlighted(highlighted);
 }
 
 void TableViewCell::layoutSubviews() {
-  View::layoutSubviews();
-  if (contentView_) {
-    contentView_->setFrame(Rect(Point{}, bounds().size));
-  }
+  ReusableCell::layoutSubviews();
   const Size size = bounds().size;
   const double width = std::max(0.0, size.width - 2 * kLabelMargin);
   if (style_ == Style::Subtitle) {

@@ -1,18 +1,8 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/TextContent.h"
+
 namespace platform::ui {
-namespace {
-
-// The text with `range` (UTF-16 units, cut to the text) replaced.
-std::string replaced(const std::string& text, TextRange range, const std::string& replacement) {
-  const AttributedString whole(text);
-  const std::size_t total = whole.length();
-  const std::size_t location = std::min(range.location, total);
-  const std::size_t end = std::min(total, location + std::min(range.length, total - location));
-  return whole.substring({0, location}) + replacement + whole.substring({end, total - end});
-}
-
-}  // namespace
 
 bool TextField::isLeftViewShown() const {
   switch (leftViewMode_) {
@@ -77,7 +67,7 @@ bool TextField::replaceText(TextRange range, const std::string& replacement) {
       d && !d->textFieldShouldChangeCharactersInRange(selfAs<TextField>(), range, replacement)) {
     return false;
   }
-  text_ = replaced(text_, range, replacement);
+  text_ = TextContent::replacing(text_, range, replacement);
   sendActionsForControlEvents(ControlEvent::EditingChanged);
   return true;
 }
@@ -120,26 +110,22 @@ std::string TextField::describe() const {
 }
 
 bool TextField::setProperty(std::string_view key, const platform::Value& value) {
-  const auto* text = value.string();
-  if (key == "text" || key == "placeholder") {
+  if (const auto applied = TextContent::setProperty(*this, key, value)) {
+    return *applied;
+  }
+  if (key == "placeholder") {
+    const auto* text = value.string();
     if (text) {
-      key == "text" ? setText(*text) : setPlaceholder(*text);
+      setPlaceholder(*text);
     }
     return text != nullptr;
   }
-  if (key == "placeholderColor" || key == "textColor") {
+  if (key == "placeholderColor") {
     const auto color = colorFromValue(value);
     if (color) {
-      key == "textColor" ? setTextColor(*color) : setPlaceholderColor(*color);
+      setPlaceholderColor(*color);
     }
     return color.has_value();
-  }
-  if (key == "font") {
-    const auto font = Font::fromValue(value);
-    if (font) {
-      setFont(*font);
-    }
-    return font.has_value();
   }
   if (!value.isNumber()) {
     return Control::setProperty(key, value);
@@ -153,8 +139,6 @@ bool TextField::setProperty(std::string_view key, const platform::Value& value) 
     setReturnKeyType(static_cast<ReturnKeyType>(number));
   } else if (key == "borderStyle" && number >= 0 && number <= 3) {
     setBorderStyle(static_cast<TextBorderStyle>(number));
-  } else if (key == "textAlignment" && number >= 0 && number <= 4) {
-    setTextAlignment(static_cast<TextAlignment>(number));
   } else if ((key == "leftViewMode" || key == "rightViewMode" || key == "clearButtonMode") &&
              number >= 0 && number <= 3) {
     const auto mode = static_cast<TextFieldViewMode>(number);

@@ -1,6 +1,6 @@
 #include "platform/ui/TextView.h"
 
-#include <algorithm>
+#include "platform/ui/TextContent.h"
 
 namespace platform::ui {
 
@@ -52,11 +52,7 @@ bool TextView::replaceText(TextRange range, const std::string& replacement) {
   if (auto d = delegate(); d && !d->textViewShouldChangeTextInRange(self, range, replacement)) {
     return false;
   }
-  const AttributedString whole(text_);
-  const std::size_t total = whole.length();
-  const std::size_t location = std::min(range.location, total);
-  const std::size_t end = std::min(total, location + std::min(range.length, total - location));
-  text_ = whole.substring({0, location}) + replacement + whole.substring({end, total - end});
+  text_ = TextContent::replacing(text_, range, replacement);
   textDidChange();
   if (auto d = delegate()) {
     d->textViewDidChange(self);
@@ -76,37 +72,11 @@ std::string TextView::describe() const {
 }
 
 bool TextView::setProperty(std::string_view key, const platform::Value& value) {
-  if (key == "text") {
-    const auto* text = value.string();
-    if (text) {
-      setText(*text);
-    }
-    return text != nullptr;
-  }
-  if (key == "textColor") {
-    const auto color = colorFromValue(value);
-    if (color) {
-      setTextColor(*color);
-    }
-    return color.has_value();
-  }
-  if (key == "font") {
-    const auto font = Font::fromValue(value);
-    if (font) {
-      setFont(*font);
-    }
-    return font.has_value();
+  if (const auto applied = TextContent::setProperty(*this, key, value)) {
+    return *applied;
   }
   if (key == "editable" && value.isNumber()) {
     setEditable(value.boolValue());
-    return true;
-  }
-  if (key == "textAlignment" && value.isNumber()) {
-    const int alignment = value.intValue();
-    if (alignment < 0 || alignment > 4) {
-      return false;
-    }
-    setTextAlignment(static_cast<TextAlignment>(alignment));
     return true;
   }
   return View::setProperty(key, value);

@@ -48,6 +48,16 @@ bool isInPresentationChain(const ViewController& controller, const ViewControlle
   return false;
 }
 
+// Runs `finish` when a presentation or dismissal ends: after the transition's length of run-loop
+// time when animated, at once otherwise.
+void endTransition(bool animated, std::function<void()> finish) {
+  if (animated) {
+    RunLoop::main().schedule(ViewController::kTransitionDuration, std::move(finish));
+  } else {
+    finish();
+  }
+}
+
 }  // namespace
 
 ViewController::ViewController() = default;
@@ -288,8 +298,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     controller->beginAppearanceTransition(true, animated);
   }
 
-  auto finish = [context, controller, onScreen = window != nullptr,
-                 completion = std::move(completion)] {
+  endTransition(animated, [context, controller, onScreen = window != nullptr,
+                           completion = std::move(completion)] {
     controller->beingPresented_ = false;
     if (onScreen) {
       context->endAppearanceTransition();
@@ -298,12 +308,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (completion) {
       completion();
     }
-  };
-  if (animated) {
-    RunLoop::main().schedule(kTransitionDuration, std::move(finish));
-  } else {
-    finish();
-  }
+  });
 }
 
 void ViewController::dismissViewController(bool animated, Completion completion) {
@@ -356,23 +361,19 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
 
   // The dismissed controllers live until their transition ends, as on the phone platform; then
   // nothing here holds them.
-  auto finish = [self, chain = std::move(chain), revealed, completion = std::move(completion)] {
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      (*it)->beingDismissed_ = false;
-      (*it)->endAppearanceTransition();
-    }
-    if (revealed) {
-      self->endAppearanceTransition();
-    }
-    if (completion) {
-      completion();
-    }
-  };
-  if (animated) {
-    RunLoop::main().schedule(kTransitionDuration, std::move(finish));
-  } else {
-    finish();
-  }
+  endTransition(animated,
+                [self, chain = std::move(chain), revealed, completion = std::move(completion)] {
+                  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                    (*it)->beingDismissed_ = false;
+                    (*it)->endAppearanceTransition();
+                  }
+                  if (revealed) {
+                    self->endAppearanceTransition();
+                  }
+                  if (completion) {
+                    completion();
+                  }
+                });
 }
 
 }  // namespace platform::ui

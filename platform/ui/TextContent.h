@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+namespace platform::ui {
+
+// What the views that show text (labels, text fields, text views) do alike: they read the same
+// storyboard keys the same way, and a person's edit changes their text by the same rule.
+class TextContent {
+ public:
+  // Applies "text" (a string), "textColor" (a colour as View reads one), "font" and
+  // "textAlignment" (0 to 4) through the view's own setters, so that a subclass overriding one
+  // hears it. True when applied, false when the value does not fit the key, nothing for any
+  // other key.
+  template <class TextShowingView>
+  static std::optional<bool> setProperty(TextShowingView& view, std::string_view key,
+                                         const platform::Value& value) {
+    if (key == "text") {
+      const auto* text = value.string();
+      if (text) {
+        view.setText(*text);
+      }
+      return text != nullptr;
+    }
+    if (key == "textColor") {
+      const auto* text = value.string();
+      const auto color = text ? Color::fromString(*text) : std::nullopt;
+      if (color) {
+        view.setTextColor(*color);
+      }
+      return color.has_value();
+    }
+    if (key == "font") {
+      const auto font = Font::fromValue(value);
+      if (font) {
+        view.setFont(*font);
+      }
+      return font.has_value();
+    }
+    if (key == "textAlignment") {
+      const int alignment = value.isNumber() ? value.intValue() : -1;
+      if (alignment < 0 || alignment > 4) {
+        return false;
+      }
+      view.setTextAlignment(static_cast<TextAlignment>(alignment));
+      return true;
+    }
+    return std::nullopt;
+  }
+
+  // `text` with `range` (UTF-16 units, cut to the text) replaced by `replacement`.
+  static std::string replacing(const std::string& text, TextRange range,
+                               const std::string& replacement);
+};
+
+}  // namespace platform::ui

@@ -53,7 +53,9 @@ std::optional<Value> dictionaryToValue(plist_t node) {
     }
     out.insert_or_assign(std::move(key), std::move(*value));
   }
-  return Value(std::move(out));
+  // Made in place: moving a temporary Value into the optional makes g++ 12 at -O3 warn that the
+  // variant's inactive members may be used uninitialised.
+  return std::optional<Value>(std::in_place, std::move(out));
 }
 
 std::optional<Value> arrayToValue(plist_t node) {
@@ -67,7 +69,7 @@ std::optional<Value> arrayToValue(plist_t node) {
     }
     out.push_back(std::move(*value));
   }
-  return Value(std::move(out));
+  return std::optional<Value>(std::in_place, std::move(out));
 }
 
 std::optional<Value> toValue(plist_t node) {

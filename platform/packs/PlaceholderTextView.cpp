@@ -1,5 +1,7 @@
 #include "platform/packs/PlaceholderTextView.h"
 
+#include "platform/ui/TextContent.h"
+
 namespace platform::ui {
 
 const std::string& PlaceholderTextView::displayedText() const {
@@ -19,19 +21,8 @@ std::string PlaceholderTextView::describe() const {
 }
 
 bool PlaceholderTextView::setProperty(std::string_view key, const platform::Value& value) {
-  if (key == "placeholder") {
-    const auto* text = value.string();
-    if (text) {
-      setPlaceholder(*text);
-    }
-    return text != nullptr;
-  }
-  if (key == "placeholderColor") {
-    const auto color = colorFromValue(value);
-    if (color) {
-      setPlaceholderColor(*color);
-    }
-    return color.has_value();
+  if (const auto applied = TextContent::setProperty(*this, key, value)) {
+    return *applied;
   }
   return TextView::setProperty(key, value);
 }

@@ -107,16 +107,7 @@ void CollectionView::registerCell(std::string identifier, CellFactory factory) {
 }
 
 bool CollectionView::registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier) {
-  if (!nib) {
-    Log::write("CollectionView: no nib to register for identifier \"" + identifier + "\"");
-    return false;
-  }
-  auto factory = nib->collectionViewCellFactory();
-  if (!factory) {
-    return false;
-  }
-  registerCell(std::move(identifier), std::move(factory));
-  return true;
+  return cells_.registerNib(nib, std::move(identifier), &Nib::collectionViewCellFactory);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(

@@ -39,6 +39,25 @@ class ListCells {
   ReusePool<Cell>& pool() { return pool_; }
   const ReusePool<Cell>& pool() const { return pool_; }
 
+  // What a list's registerNib does: registers under `identifier` the cells that `nib` makes
+  // through `cellFactory`, its factory for this list's kind of cell. False when there is no nib
+  // (logged here, naming the identifier) or when the nib makes no such cell (the nib logs why).
+  // A template only so that this header need not include the nib's.
+  template <class NibType>
+  bool registerNib(const std::shared_ptr<const NibType>& nib, std::string identifier,
+                   Factory (NibType::*cellFactory)() const) {
+    if (!nib) {
+      Log::write(name_ + ": no nib to register for identifier \"" + identifier + "\"");
+      return false;
+    }
+    auto factory = (*nib.*cellFactory)();
+    if (!factory) {
+      return false;
+    }
+    pool_.registerFactory(std::move(identifier), std::move(factory));
+    return true;
+  }
+
   // A cell for `indexPath` from the pool of an identifier that must be registered. One that is
   // not is a configuration error: it is logged, naming it, and gives nothing.
   std::shared_ptr<Cell> dequeueRegistered(std::string_view identifier, const IndexPath& indexPath) {

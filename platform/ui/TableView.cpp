@@ -98,16 +98,7 @@ void TableView::registerCell(std::string identifier, CellFactory factory) {
 }
 
 bool TableView::registerNib(const std::shared_ptr<const Nib>& nib, std::string identifier) {
-  if (!nib) {
-    Log::write("TableView: no nib to register for identifier \"" + identifier + "\"");
-    return false;
-  }
-  auto factory = nib->tableViewCellFactory();
-  if (!factory) {
-    return false;
-  }
-  registerCell(std::move(identifier), std::move(factory));
-  return true;
+  return cells_.registerNib(nib, std::move(identifier), &Nib::tableViewCellFactory);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(std::string_view identifier) {

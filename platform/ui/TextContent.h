@@ -18,8 +18,9 @@ class TextContent {
  public:
   // Applies "text" (a string), "textColor" (a colour as View reads one), "font" and
   // "textAlignment" (0 to 4) through the view's own setters, so that a subclass overriding one
-  // hears it. True when applied, false when the value does not fit the key, nothing for any
-  // other key.
+  // hears it; for a view that shows a prompt while empty, "placeholder" (a string) and
+  // "placeholderColor" (a colour) too. True when applied, false when the value does not fit the
+  // key, nothing for any other key.
   template <class TextShowingView>
   static std::optional<bool> setProperty(TextShowingView& view, std::string_view key,
                                          const platform::Value& value) {
@@ -31,8 +32,7 @@ class TextContent {
       return text != nullptr;
     }
     if (key == "textColor") {
-      const auto* text = value.string();
-      const auto color = text ? Color::fromString(*text) : std::nullopt;
+      const auto color = colorFrom(value);
       if (color) {
         view.setTextColor(*color);
       }
@@ -53,12 +53,42 @@ class TextContent {
       view.setTextAlignment(static_cast<TextAlignment>(alignment));
       return true;
     }
+    if constexpr (requires { view.setPlaceholder(std::string()); }) {
+      return setPlaceholderProperty(view, key, value);
+    }
     return std::nullopt;
   }
 
   // `text` with `range` (UTF-16 units, cut to the text) replaced by `replacement`.
   static std::string replacing(const std::string& text, TextRange range,
                                const std::string& replacement);
+
+ private:
+  template <class PromptingView>
+  static std::optional<bool> setPlaceholderProperty(PromptingView& view, std::string_view key,
+                                                    const platform::Value& value) {
+    if (key == "placeholder") {
+      const auto* text = value.string();
+      if (text) {
+        view.setPlaceholder(*text);
+      }
+      return text != nullptr;
+    }
+    if (key == "placeholderColor") {
+      const auto color = colorFrom(value);
+      if (color) {
+        view.setPlaceholderColor(*color);
+      }
+      return color.has_value();
+    }
+    return std::nullopt;
+  }
+
+  // A colour as View reads one: a string Color understands.
+  static std::optional<Color> colorFrom(const platform::Value& value) {
+    const auto* text = value.string();
+    return text ? Color::fromString(*text) : std::nullopt;
+  }
 };
 
 }  // namespace platform::ui

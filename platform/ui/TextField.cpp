@@ -113,20 +113,6 @@ bool TextField::setProperty(std::string_view key, const platform::Value& value) 
   if (const auto applied = TextContent::setProperty(*this, key, value)) {
     return *applied;
   }
-  if (key == "placeholder") {
-    const auto* text = value.string();
-    if (text) {
-      setPlaceholder(*text);
-    }
-    return text != nullptr;
-  }
-  if (key == "placeholderColor") {
-    const auto color = colorFromValue(value);
-    if (color) {
-      setPlaceholderColor(*color);
-    }
-    return color.has_value();
-  }
   if (!value.isNumber()) {
     return Control::setProperty(key, value);
   }

@@ -45,6 +45,42 @@ TEST_F(HTTPCookieStorageTest, CookiesComeBackUntilEveryCookieIsDeleted) {
   EXPECT_EQ(sent->data(), "");
 }
 
+// What a suite does between two tests, each with its own server: after the reset, the very first
+// exchange of the fresh worker must already fill the store, and deleting every cookie must stop it
+// from being sent.
+TEST_F(HTTPCookieStorageTest, TheFirstExchangeAfterAResetKeepsItsCookieUntilEveryCookieIsDeleted) {
+  const auto routes = [](LoopbackServer& target, const std::string& cookie) {
+    target.http().Post("/login", [cookie](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Set-Cookie", cookie + "; Path=/");
+      response.set_content(R"({"status":1})", "application/json");
+    });
+    target.http().Get("/whoami", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.get_header_value("Cookie"), "text/plain");
+    });
+    target.start();
+  };
+  routes(server, "earlier=1");
+  ASSERT_TRUE(fetchJSON(post(server.url("/login"), "a=1")).has_value());
+  ASSERT_EQ(HTTPCookieStorage::shared().cookies().size(), 1u);
+
+  session.resetForTesting();
+  EXPECT_TRUE(HTTPCookieStorage::shared().cookies().empty());
+  LoopbackServer fresh;
+  routes(fresh, "session=abc");
+  ASSERT_TRUE(fetchJSON(post(fresh.url("/login"), "a=1")).has_value());
+  const auto cookies = HTTPCookieStorage::shared().cookies();
+  ASSERT_EQ(cookies.size(), 1u);
+  EXPECT_EQ(cookies[0].name, "session");
+  EXPECT_EQ(cookies[0].value, "abc");
+
+  HTTPCookieStorage::shared().deleteAllCookies();
+  const auto sent = fetch(URLRequest(fresh.url("/whoami")));
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(sent->data(), "");
+  // Its kept-alive connection closes before the server stops.
+  session.resetForTesting();
+}
+
 TEST_F(HTTPCookieStorageTest, CookieAttributesAreReported) {
   server.http().Get("/set", [](const httplib::Request&, httplib::Response& response) {
     response.set_header("Set-Cookie", "plain=1; Path=/");

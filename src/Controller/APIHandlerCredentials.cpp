@@ -1,0 +1,185 @@
+// APIHandler: the login kept across runs. Secrets (the access token, the remembered accounts and
+// the Facebook token) live in the secure store; the user defaults hold only the login type, the
+// Facebook user id and the token's expiry.
+#include <algorithm>
+#include <utility>
+
+#include "Controller/APIHandler.h"
+#include "Data/UserData.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/SecureStore.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace orvek {
+
+namespace {
+
+constexpr const char* kAccessTokenKey = "accessToken";
+constexpr const char* kLoginTypeKey = "loginType";
+constexpr const char* kRememberAccountsKey = "remember_accounts";
+constexpr const char* kFacebookTokenKey = "access_token";
+constexpr const char* kFacebookUserIdKey = "fb_id";
+constexpr const char* kFacebookExpiryKey = "timeExpire";
+constexpr std::size_t kMaxRememberedAccounts = 5;
+
+// Earlier versions kept the secrets in the user defaults under the same keys. A value found only
+// there is moved into the secure store once and removed from the defaults, so it is not left
+// readable in the clear.
+std::optional<platform::Value> takeLegacyValue(const char* key) {
+  auto& defaults = platform::UserDefaults::standard();
+  platform::Value legacy = defaults.objectForKey(key);
+  if (legacy.isNil()) {
+    return std::nullopt;
+  }
+  defaults.remove(key);
+  return legacy;
+}
+
+std::string readSecret(const char* key) {
+  auto& store = platform::SecureStore::shared();
+  if (auto stored = store.get(key)) {
+    return *stored;
+  }
+  const auto legacy = takeLegacyValue(key);
+  if (!legacy) {
+    return {};
+  }
+  const std::string* text = legacy->string();
+  std::string value = text ? *text : std::string();
+  store.set(key, value);
+  return value;
+}
+
+void writeSecret(const char* key, const std::string& value) {
+  if (!platform::SecureStore::shared().set(key, value)) {
+    platform::Log::write(std::string("APIHandler: could not store \"") + key + "\"");
+  }
+}
+
+platform::List readRememberedAccounts() {
+  auto& store = platform::SecureStore::shared();
+  if (auto stored = store.get(kRememberAccountsKey)) {
+    const auto parsed = platform::JSON::parse(*stored);
+    if (parsed && parsed->isList()) {
+      return *parsed->list();
+    }
+    if (!stored->empty()) {
+      platform::Log::write("APIHandler: the remembered accounts could not be read");
+    }
+    return {};
+  }
+  const auto legacy = takeLegacyValue(kRememberAccountsKey);
+  if (!legacy || !legacy->isList()) {
+    return {};
+  }
+  store.set(kRememberAccountsKey, platform::JSON::serialize(*legacy));
+  return *legacy->list();
+}
+
+void writeRememberedAccounts(const platform::List& accounts) {
+  writeSecret(kRememberAccountsKey, platform::JSON::serialize(platform::Value(accounts)));
+}
+
+bool isAccountOf(const platform::Value& entry, const std::string& userName) {
+  const std::string* user = entry["user"].string();
+  return user && *user == userName;
+}
+
+}  // namespace
+
+void APIHandler::setAccessToken(std::string token, std::int64_t loginType) {
+  accessToken_ = std::move(token);
+  writeSecret(kAccessTokenKey, accessToken_);
+  platform::UserDefaults::standard().set(kLoginTypeKey, loginType);
+}
+
+void APIHandler::loadAccessTokenAndLoginType() {
+  accessToken_ = readSecret(kAccessTokenKey);
+  UserData::getInstance()->setLoginType(
+      platform::UserDefaults::standard().integerForKey(kLoginTypeKey));
+}
+
+void APIHandler::clearAccessToken() {
+  accessToken_.clear();
+  writeSecret(kAccessTokenKey, accessToken_);
+}
+
+bool APIHandler::isAccessTokenValid() const {
+  return !accessToken_.empty();
+}
+
+void APIHandler::rememberAccount(const std::string& userName, const std::string& andPassword) {
+  const platform::Value entry = platform::Dictionary{{"user", userName}, {"password", andPassword}};
+  platform::List accounts;
+  bool known = false;
+  for (const platform::Value& stored : readRememberedAccounts()) {
+    if (isAccountOf(stored, userName)) {
+      known = true;
+      const std::string* password = stored["password"].string();
+      accounts.push_back(password && *password == andPassword ? stored : entry);
+    } else {
+      accounts.push_back(stored);
+    }
+  }
+  if (!known && !userName.empty()) {
+    accounts.push_back(entry);
+  }
+  if (accounts.size() > kMaxRememberedAccounts) {
+    accounts.erase(accounts.begin());
+  }
+  writeRememberedAccounts(accounts);
+}
+
+std::vector<AccountModel> APIHandler::loadRememberedAccont() const {
+  std::vector<AccountModel> models;
+  for (const platform::Value& entry : readRememberedAccounts()) {
+    models.push_back(AccountModel::setDataWithDictionary(entry));
+  }
+  return models;
+}
+
+void APIHandler::deleteAccountWithUsername(const std::string& userName) {
+  platform::List accounts = readRememberedAccounts();
+  std::erase_if(accounts,
+                [&](const platform::Value& entry) { return isAccountOf(entry, userName); });
+  writeRememberedAccounts(accounts);
+}
+
+void APIHandler::setFacebookToken(const std::string& token, const std::string& andUserId,
+                                  const platform::Value& andDate) {
+  writeSecret(kFacebookTokenKey, token);
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(kFacebookUserIdKey, andUserId);
+  defaults.set(kFacebookExpiryKey, andDate);
+}
+
+platform::Value APIHandler::getFacebookTokenAndUserId() const {
+  std::string token = readSecret(kFacebookTokenKey);
+  std::string userId =
+      platform::UserDefaults::standard().stringForKey(kFacebookUserIdKey).value_or("");
+  // An expired token is treated as absent but left in place; logout empties it.
+  if (isFacebookTokenExpired() || token.empty() || userId.empty()) {
+    return {};
+  }
+  return platform::Dictionary{{"access_token", std::move(token)}, {"fb_id", std::move(userId)}};
+}
+
+void APIHandler::removeFacebookAccount() {
+  writeSecret(kFacebookTokenKey, "");
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(kFacebookUserIdKey, "");
+  defaults.set(kFacebookExpiryKey, "");
+}
+
+bool APIHandler::isFacebookTokenExpired() const {
+  const double expiry = platform::UserDefaults::standard().doubleForKey(kFacebookExpiryKey);
+  if (expiry == 0) {
+    return true;
+  }
+  // An expiry equal to now has already passed.
+  return !(platform::Date::dateWithTimeIntervalSince1970(expiry) > platform::Date::now());
+}
+
+}  // namespace orvek

@@ -1,0 +1,34 @@
+#include "View/KitClassRegistry.h"
+
+#include <mutex>
+
+#include "View/Screen/AlertVC.h"
+#include "View/Screen/VCBase.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace orvek {
+
+void KitClassRegistry::registerClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerController<VCBase>("VCBase");
+  registry.registerController<AlertVC>("AlertVC");
+  // Screens that derive from VCBase.
+  for (const char* name :
+       {"VCLogin", "VCUpdateInfo", "VCAssistance", "FacebookLoginViewController"}) {
+    if (!registry.hasController(name)) {
+      registry.registerController<VCBase>(name);
+    }
+  }
+  // Screens that are plain controllers.
+  for (const char* name : {"MainViewController", "VCHistoryTrade"}) {
+    if (!registry.hasController(name)) {
+      registry.registerController<platform::ui::ViewController>(name);
+    }
+  }
+}
+
+void KitClassRegistry::registerClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] { registerClasses(platform::ui::ClassRegistry::shared()); });
+}
+
+}  // namespace orvek

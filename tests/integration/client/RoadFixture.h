@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Controller/APIHandler.h"
+#include "Controller/ServerAddresses.h"
+#include "Orvek.h"
+#include "integration/client/RecordingServer.h"
+#include "kit/client/KitFixture.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLSession.h"
+
+namespace orvek::testing {
+
+inline constexpr const char* kAppId = "app-1";
+inline constexpr const char* kAppKey = "s3cret-key";
+
+// The kit set up against a recording server on loopback, with the app id and key given as the
+// facade's set-up gives them.
+class RoadFixture : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    log_ = std::make_unique<LogLines>();
+    server_ = std::make_unique<RecordingServer>();
+    ServerAddresses::applyConfiguration(platform::Dictionary{{"ServerURL", server_->baseURL()}});
+    Orvek::getInstance()->setAppID(kAppId, kAppKey);
+  }
+
+  void TearDown() override {
+    // Closes the kept-alive connections before the server goes.
+    platform::URLSession::shared().resetForTesting();
+    server_.reset();
+    log_.reset();
+    KitFixture::TearDown();
+  }
+
+  static void post(const char* name, platform::Value payload = {}) {
+    platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
+  }
+
+  // How many replies the client has handled so far. The client logs each one (without its
+  // content) in the same main-queue task in which it handles it.
+  std::size_t handledReplies() const {
+    return log_->count("\" replied with status") + log_->count("\" got no reply");
+  }
+  void waitForReplies(std::size_t total) {
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return handledReplies() >= total; }, 10))
+        << "the client handled " << handledReplies() << " replies, not " << total;
+  }
+  // Posts a request event and waits until the client has handled the reply to it.
+  void postAndWait(const char* name, platform::Value payload = {}) {
+    const std::size_t before = handledReplies();
+    post(name, std::move(payload));
+    waitForReplies(before + 1);
+  }
+
+  // The client as a logged-in session leaves it.
+  void logIn(const std::string& token, std::int64_t loginType) {
+    APIHandler::getInstance()->setAccessToken(token, loginType);
+  }
+
+  RecordingServer& server() { return *server_; }
+  LogLines& log() { return *log_; }
+
+  std::unique_ptr<LogLines> log_;
+  std::unique_ptr<RecordingServer> server_;
+};
+
+}  // namespace orvek::testing

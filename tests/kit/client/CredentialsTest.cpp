@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Controller/APIHandler.h"
+#include "Data/UserData.h"
+#include "kit/client/KitFixture.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/SecureStore.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace orvek {
+namespace {
+
+using platform::Dictionary;
+using platform::List;
+using platform::Value;
+using testing::KitFixture;
+using Accounts = std::vector<std::pair<std::string, std::string>>;
+
+class CredentialsTest : public KitFixture {
+ protected:
+  static Accounts remembered() {
+    Accounts accounts;
+    for (const AccountModel& model : APIHandler::getInstance()->loadRememberedAccont()) {
+      accounts.emplace_back(model.username(), model.password());
+    }
+    return accounts;
+  }
+  static void remember(const Accounts& accounts) {
+    for (const auto& [user, password] : accounts) {
+      APIHandler::getInstance()->rememberAccount(user, password);
+    }
+  }
+};
+
+TEST_F(CredentialsTest, RememberedAccounts) {
+  struct Case {
+    const char* name;
+    Accounts before;
+    std::pair<std::string, std::string> remembered;
+    Accounts after;
+  };
+  const Accounts five = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}};
+  const std::vector<Case> cases = {
+      {"first account", {}, {"a", "1"}, {{"a", "1"}}},
+      {"new name goes last", {{"a", "1"}}, {"b", "2"}, {{"a", "1"}, {"b", "2"}}},
+      {"same name and password: no change",
+       {{"a", "1"}, {"b", "2"}},
+       {"a", "1"},
+       {{"a", "1"}, {"b", "2"}}},
+      {"new password replaces in place",
+       {{"a", "1"}, {"b", "2"}, {"c", "3"}},
+       {"b", "new"},
+       {{"a", "1"}, {"b", "new"}, {"c", "3"}}},
+      {"names are case-sensitive", {{"a", "1"}}, {"A", "1"}, {{"a", "1"}, {"A", "1"}}},
+      {"empty name is never added", {{"a", "1"}}, {"", "x"}, {{"a", "1"}}},
+      {"a sixth drops the oldest",
+       five,
+       {"f", "6"},
+       {{"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"f", "6"}}},
+      {"a known name in a full list drops nothing",
+       five,
+       {"c", "x"},
+       {{"a", "1"}, {"b", "2"}, {"c", "x"}, {"d", "4"}, {"e", "5"}}},
+  };
+  for (const Case& c : cases) {
+    platform::SecureStore::shared().remove("remember_accounts");
+    remember(c.before);
+    APIHandler::getInstance()->rememberAccount(c.remembered.first, c.remembered.second);
+    restartStorage();
+    EXPECT_EQ(remembered(), c.after) << c.name;
+  }
+}
+
+TEST_F(CredentialsTest, DeletingAnAccountRemovesEveryEntryOfThatName) {
+  platform::SecureStore::shared().set(
+      "remember_accounts",
+      platform::JSON::serialize(List{Dictionary{{"user", "a"}, {"password", "1"}},
+                                     Dictionary{{"user", "b"}, {"password", "2"}},
+                                     Dictionary{{"user", "a"}, {"password", "3"}}}));
+  APIHandler::getInstance()->deleteAccountWithUsername("a");
+  EXPECT_EQ(remembered(), (Accounts{{"b", "2"}}));
+}
+
+TEST_F(CredentialsTest, NothingStoredReadsAsLoggedOut) {
+  platform::UserDefaults::standard().set("loginType", 5);
+  SingleInstanceRegistry::resetAll();
+  const auto handler = APIHandler::getInstance();
+  EXPECT_EQ(handler->accessToken(), "");
+  EXPECT_FALSE(handler->isAccessTokenValid());
+  EXPECT_EQ(UserData::getInstance()->loginType(), UserData::kLoginTypeGoogle);
+  EXPECT_TRUE(handler->loadRememberedAccont().empty());
+  EXPECT_TRUE(handler->getFacebookTokenAndUserId().isNil());
+}
+
+TEST_F(CredentialsTest, TheTokenSurvivesARestartAndClearingKeepsTheLoginType) {
+  APIHandler::getInstance()->setAccessToken("tok-1", UserData::kLoginTypeFacebook);
+  SingleInstanceRegistry::resetAll();
+  restartStorage();
+
+  const auto handler = APIHandler::getInstance();
+  EXPECT_EQ(handler->accessToken(), "tok-1");
+  EXPECT_TRUE(handler->isAccessTokenValid());
+  EXPECT_EQ(UserData::getInstance()->loginType(), UserData::kLoginTypeFacebook);
+
+  handler->clearAccessToken();
+  EXPECT_FALSE(handler->isAccessTokenValid());
+  restartStorage();
+  EXPECT_EQ(platform::SecureStore::shared().get("accessToken"), "");
+  EXPECT_EQ(platform::UserDefaults::standard().integerForKey("loginType"),
+            UserData::kLoginTypeFacebook);
+}
+
+// Older versions kept these secrets in the user defaults: each is used, moved into the secure
+// store and no longer left in the defaults.
+TEST_F(CredentialsTest, LegacySecretsMoveFromTheDefaultsIntoTheSecureStore) {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set("accessToken", "legacy-token");
+  defaults.set("access_token", "legacy-fb");
+  defaults.set("fb_id", "fb-1");
+  defaults.set("timeExpire", platform::Date::now().timeIntervalSince1970() + 3600);
+  defaults.set("remember_accounts", List{Dictionary{{"user", "old"}, {"password", "pw"}}});
+
+  const auto handler = APIHandler::getInstance();
+  EXPECT_EQ(handler->accessToken(), "legacy-token");
+  EXPECT_EQ(remembered(), (Accounts{{"old", "pw"}}));
+  EXPECT_EQ(handler->getFacebookTokenAndUserId(),
+            Value(Dictionary{{"access_token", "legacy-fb"}, {"fb_id", "fb-1"}}));
+
+  restartStorage();
+  for (const char* key : {"accessToken", "access_token", "remember_accounts"}) {
+    EXPECT_FALSE(defaults.contains(key)) << key;
+  }
+  EXPECT_EQ(platform::SecureStore::shared().get("accessToken"), "legacy-token");
+  EXPECT_EQ(platform::SecureStore::shared().get("access_token"), "legacy-fb");
+
+  // Remembering goes on from the migrated list.
+  handler->rememberAccount("new", "pw2");
+  EXPECT_EQ(remembered(), (Accounts{{"old", "pw"}, {"new", "pw2"}}));
+}
+
+TEST_F(CredentialsTest, AValueInTheSecureStoreWinsOverALegacyOne) {
+  platform::SecureStore::shared().set("accessToken", "");
+  platform::UserDefaults::standard().set("accessToken", "stale");
+  EXPECT_EQ(APIHandler::getInstance()->accessToken(), "");
+}
+
+TEST_F(CredentialsTest, FacebookTokenExpiry) {
+  const double now = 1'700'000'000;
+  platform::Date::setFixedNow(platform::Date(now));
+  struct Case {
+    const char* name;
+    Value expiry;  // nil: never stored
+    std::string token;
+    std::string userId;
+    bool expired;
+    bool returned;
+  };
+  const std::vector<Case> cases = {
+      {"never stored", Value(), "tok", "id", true, false},
+      {"zero", 0, "tok", "id", true, false},
+      {"unreadable", "soon", "tok", "id", true, false},
+      {"equal to now", now, "tok", "id", true, false},
+      {"one second ago", now - 1, "tok", "id", true, false},
+      {"an hour ahead", now + 3600, "tok", "id", false, true},
+      {"an hour ahead as text", "1700003600", "tok", "id", false, true},
+      {"a fraction ahead", now + 0.5, "tok", "id", false, true},
+      {"no user id", now + 3600, "tok", "", false, false},
+      {"no token", now + 3600, "", "id", false, false},
+  };
+  const auto handler = APIHandler::getInstance();
+  for (const Case& c : cases) {
+    handler->setFacebookToken(c.token, c.userId, c.expiry);
+    if (c.expiry.isNil()) {
+      platform::UserDefaults::standard().remove("timeExpire");
+    }
+    EXPECT_EQ(handler->isFacebookTokenExpired(), c.expired) << c.name;
+    const Value info = handler->getFacebookTokenAndUserId();
+    if (c.returned) {
+      EXPECT_EQ(info, Value(Dictionary{{"access_token", c.token}, {"fb_id", c.userId}})) << c.name;
+    } else {
+      EXPECT_TRUE(info.isNil()) << c.name;
+    }
+  }
+}
+
+TEST_F(CredentialsTest, RemovingTheFacebookAccountEmptiesAllThree) {
+  const auto handler = APIHandler::getInstance();
+  platform::Date::setFixedNow(platform::Date(1'700'000'000));
+  handler->setFacebookToken("tok", "id", 1'700'003'600);
+  handler->removeFacebookAccount();
+  restartStorage();
+  EXPECT_EQ(platform::SecureStore::shared().get("access_token"), "");
+  EXPECT_EQ(platform::UserDefaults::standard().objectForKey("fb_id"), Value(""));
+  EXPECT_EQ(platform::UserDefaults::standard().objectForKey("timeExpire"), Value(""));
+  EXPECT_TRUE(handler->getFacebookTokenAndUserId().isNil());
+  // The token is a secret: it never lands in the defaults.
+  EXPECT_FALSE(platform::UserDefaults::standard().contains("access_token"));
+}
+
+}  // namespace
+}  // namespace orvek

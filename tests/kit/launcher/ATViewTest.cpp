@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "Utility/XUtility.h"
+#include "View/Screen/VCBase.h"
+#include "kit/launcher/LauncherFixture.h"
+#include "platform/packs/ActivityOverlay.h"
+#include "platform/packs/BlurredPopover.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/VisualEffectView.h"
+
+namespace orvek::testing {
+namespace {
+
+using platform::ui::NavigationController;
+using platform::ui::ViewController;
+
+class ATViewTest : public LauncherFixture {
+ protected:
+  void SetUp() override {
+    LauncherFixture::SetUp();
+    setUpKit();
+    settle();
+  }
+  static void post(const char* name, platform::Value payload = {}) {
+    platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
+  }
+  // The screen inside the navigation controller an opener made.
+  static std::shared_ptr<ViewController> screenIn(const std::shared_ptr<ViewController>& c) {
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(c);
+    return navigation ? navigation->topViewController() : nullptr;
+  }
+};
+
+TEST_F(ATViewTest, OpenersShowInAPopoverOrModallyAndHideTheLauncher) {
+  struct Case {
+    const char* name;
+    void (Orvek::*open)();
+    bool inPopover;
+    bool isBase;
+  };
+  const Case cases[] = {
+      {"login", &Orvek::showLoginScreen, true, true},
+      {"main panel", &Orvek::showPaymentScreen, true, false},
+      {"account", &Orvek::showUserInfoScreen, false, true},
+      {"trades", &Orvek::showHistoryTrade, false, false},
+      {"support", &Orvek::showAssisstantScreen, false, true},
+  };
+  auto facade = Orvek::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool popoverAtPost = false;
+    bool presentedAtPost = true;
+    facade->handleShowSDKCompletion([&] {
+      popoverAtPost = overlay()->popOver() && overlay()->popOver()->isShowing();
+      presentedAtPost = root_vc_->presentedViewController() != nullptr;
+    });
+    button()->setIsOpen(true);
+    (facade.get()->*c.open)();
+    EXPECT_EQ(overlay()->state(), ATView::kHidden);
+    EXPECT_EQ(overlay()->alpha(), 0);
+    std::shared_ptr<ViewController> shown;
+    if (c.inPopover) {
+      ASSERT_TRUE(overlay()->popOver());
+      EXPECT_TRUE(popoverAtPost) << "popover first, then the post";
+      shown = overlay()->popOver()->contentViewController();
+      EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+    } else {
+      EXPECT_FALSE(presentedAtPost) << "the post first, then the presentation";
+      shown = root_vc_->presentedViewController();
+      EXPECT_FALSE(button()->isOpen());
+    }
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(shown);
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(navigation->navigationBarHidden());
+    auto base = std::dynamic_pointer_cast<VCBase>(navigation->topViewController());
+    EXPECT_EQ(base != nullptr, c.isBase);
+    if (base) {
+      EXPECT_EQ(base->refNavController(), navigation);
+    }
+    // Close it as the screens do, and let the launcher fade back.
+    post(Event_ATCloseVC);
+    root_vc_->dismissViewController(false);
+    settle();
+    EXPECT_EQ(overlay()->state(), ATView::kShown);
+  }
+  EXPECT_EQ(bus().names().size(), 3u * 5) << "show, close, hide for each";
+}
+
+TEST_F(ATViewTest, CloseTearsThePopoverDownAndBringsTheLauncherBackOnlyWhenEnabled) {
+  auto facade = Orvek::getInstance();
+  std::vector<std::string> calls;
+  facade->handleCloseSDKCompletion([&] { calls.push_back("closed"); });
+  facade->hideButtonLauncherWithAnimation(false);
+  facade->showLoginScreen();
+  EXPECT_EQ(overlay()->alpha(), 0) << "a screen opened while hidden keeps the launcher hidden";
+  post(Event_ATCloseVC);
+  settle();
+  EXPECT_EQ(overlay()->popOver(), nullptr);
+  EXPECT_EQ(root_vc_->childViewControllers().size(), 0u);
+  EXPECT_EQ(overlay()->state(), ATView::kHidden);
+  EXPECT_EQ(calls, std::vector<std::string>{"closed"});
+
+  facade->showButtonLauncherWithAnimation(true);
+  EXPECT_FALSE(button()->isUserInteractionEnabled()) << "touches only after the fade";
+  platform::RunLoop::main().advance(ATView::kFadeDuration);
+  EXPECT_TRUE(button()->isUserInteractionEnabled());
+  EXPECT_EQ(overlay()->state(), ATView::kShown);
+}
+
+TEST_F(ATViewTest, AnOpenerCancelsAFadeStillRunning) {
+  overlay()->hideATButton();
+  overlay()->showATButtonWithAnimation();
+  platform::RunLoop::main().advance(0.1);
+  Orvek::getInstance()->showUserInfoScreen();
+  settle();
+  EXPECT_EQ(overlay()->alpha(), 0);
+  EXPECT_EQ(overlay()->state(), ATView::kHidden);
+  EXPECT_FALSE(button()->isUserInteractionEnabled());
+}
+
+TEST_F(ATViewTest, OnlyTheButtonTakesTouches) {
+  platform::ui::testing::Driver driver(window_);
+  const auto onButton = driver.touch(platform::ui::TouchPhase::Began, button()->frame().center());
+  driver.touch(platform::ui::TouchPhase::Cancelled, button()->frame().center());
+  EXPECT_EQ(onButton, button());
+  EXPECT_EQ(driver.tapAt({200, 100}).hit, root_vc_->view()) << "the game gets the rest";
+  overlay()->hideATButton();
+  EXPECT_NE(driver.tapAt(button()->frame().center()).hit, button());
+}
+
+TEST_F(ATViewTest, BusyIndicatorGivesInputBackToEveryScreenItBlocked) {
+  auto first = root_vc_;
+  post(Event_ShowLoadingView);
+  auto modal = std::make_shared<ViewController>();
+  root_vc_->presentViewController(modal, false);
+  post(Event_ShowLoadingView);
+  EXPECT_FALSE(first->view()->isUserInteractionEnabled());
+  EXPECT_FALSE(modal->view()->isUserInteractionEnabled());
+  post(Event_HideLoadingView);
+  for (const auto& screen : {first, modal}) {
+    EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(platform::ui::ActivityOverlay::isShowing(*screen->view()));
+  }
+  post(Event_HideLoadingView);  // with nothing showing: nothing happens
+  EXPECT_TRUE(overlay()->loadingControllers().empty());
+}
+
+TEST_F(ATViewTest, BuyingShowsTheIndicatorAndAFailureTakesItDown) {
+  // No product loaded: the store adapter fails at once.
+  post(Request_BuyIAP, platform::Dictionary{{"productId", "gold"}});
+  EXPECT_EQ(namesOf({Event_ShowLoadingView, Event_HideLoadingView}),
+            (std::vector<std::string>{Event_ShowLoadingView, Event_HideLoadingView}));
+  EXPECT_TRUE(root_vc_->view()->isUserInteractionEnabled());
+  post(Request_BuyIAP);  // without a payload: nothing
+  EXPECT_EQ(bus().names(), (std::vector<std::string>{Request_BuyIAP, Event_ShowLoadingView,
+                                                     Event_HideLoadingView, Request_BuyIAP}));
+}
+
+TEST_F(ATViewTest, ToastsGoOnTheTopMostScreen) {
+  auto modal = std::make_shared<ViewController>();
+  root_vc_->presentViewController(modal, false);
+  post(Event_ShowToast, platform::Dictionary{{"msg", "Đăng nhập thành công"}});
+  post(Event_ShowToast);
+  post(Event_ShowToast, platform::Dictionary{{"other", "x"}});
+  post(Response_UpdateInfo_Success);
+  post(Event_ShowAlertView, platform::Dictionary{{"msg", "alert"}});
+  post(Event_ShowAlertView, platform::Dictionary{});
+  EXPECT_EQ(platform::ui::Toast::recentTexts(),
+            (std::vector<std::string>{"Đăng nhập thành công", "alert"}));
+  EXPECT_EQ(platform::ui::Toast::textsOn(*modal->view()), std::vector<std::string>{"alert"});
+  platform::RunLoop::main().advance(ATView::kToastDuration);
+  EXPECT_TRUE(platform::ui::Toast::textsOn(*modal->view()).empty());
+}
+
+TEST_F(ATViewTest, ReplacedOverlayHandsOverItsPopoverAndStopsReacting) {
+  auto facade = Orvek::getInstance();
+  facade->showPaymentScreen();
+  auto old = overlay();
+  auto popover = old->popOver();
+  facade->reloadMenu();
+  ASSERT_NE(overlay(), old);
+  EXPECT_EQ(overlay()->popOver(), popover);
+  EXPECT_EQ(old->superview(), nullptr);
+  facade->setBlurAlpha(0);
+  EXPECT_EQ(popover->blurView()->alpha(), 0);
+  post(Event_ATCloseVC);
+  EXPECT_FALSE(popover->isShowing()) << "the screen can still close";
+  EXPECT_EQ(namesOf({Event_handleHideSDK}).size(), 1u) << "only the new overlay reacts";
+}
+
+TEST_F(ATViewTest, ReloadMenuDropsTheButtonsTheConfigurationSwitchedOff) {
+  auto config = SDKConfig::getInstance();
+  const struct {
+    bool tradeShown;
+    std::string yellow;
+    std::vector<int> tags;
+  } cases[] = {{false, "", {1}}, {true, "", {1, 2}}, {true, "https://y", {1, 3, 2}}};
+  for (const auto& c : cases) {
+    config->setIsHiddenTradeButton(c.tradeShown);
+    config->setHelpIconYellowURL(c.yellow);
+    Orvek::getInstance()->reloadMenu();
+    std::vector<int> tags;
+    for (const auto& b : overlay()->atMenu()->arrButtons()) {
+      tags.push_back(b->tag());
+    }
+    EXPECT_EQ(tags, c.tags);
+  }
+  post(Event_HideTradeButton);
+  EXPECT_EQ(overlay()->atMenu()->arrButtons().size(), 2u);
+  EXPECT_EQ(overlay()->atMenu()->menuWidth(), 144);
+}
+
+TEST_F(ATViewTest, ShareSheetOpensOnlyWhereTheServiceIsAvailable) {
+  using platform::ui::ComposeViewController;
+  auto picture = XUtility::captureImage();
+  Orvek::getInstance()->shareFacebookWithImage(picture);
+  EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+  ComposeViewController::setAvailableForServiceType(ComposeViewController::kServiceTypeFacebook,
+                                                    true);
+  Orvek::getInstance()->shareFacebookWithImage(picture);
+  auto sheet =
+      std::dynamic_pointer_cast<ComposeViewController>(root_vc_->presentedViewController());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->initialText(), "");
+  ASSERT_EQ(sheet->images().size(), 1u);
+  EXPECT_EQ(sheet->images()[0], picture);
+  settle();
+  sheet->finish(ComposeViewController::Result::Done);
+  EXPECT_NE(root_vc_->presentedViewController(), nullptr) << "closed from the main queue";
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+}
+
+}  // namespace
+}  // namespace orvek::testing

@@ -127,6 +127,22 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   void processCaptcha(const platform::Notification& notification);
   void processPaymentConfig(const platform::Notification& notification);
 
+  // --- Support, trade history, messages, Facebook token ---------------------------------------
+  // Each completion runs once on the main queue with (YES, the reply object) or (NO, nil).
+
+  // Sends the support form ("feedback"); hides the busy indicator before calling back.
+  void processAssistance(const platform::Value& payload, Completion completion);
+  // One page of the trade history ({"page": text}, numbered from 0) ("trans").
+  void processGetTransitionHistory(const platform::Value& payload, Completion completion);
+  // The player's messages ("inbox"); the argument is not read.
+  void processNotification(const platform::Value& payload, Completion completion);
+  // Trades the web sign-in's {"code"} for a Graph access token.
+  void processGetFacebookToken(const platform::Value& payload, Completion completion);
+  // Trades {"access_token"} for the server's long-lived token ("fb_info").
+  void processGetFacebookTokenLong(const platform::Value& payload, Completion completion);
+  // The Graph profile of {"access_token"}.
+  void processGetFacebookInfo(const platform::Value& payload, Completion completion);
+
  private:
   using ReplyHandler = std::function<void(APIHandler& self, const std::optional<platform::Value>&)>;
 
@@ -139,6 +155,8 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   void sign(APIObject& request) const;
   // Sends the request; the reply reaches `handler` on the main queue while this client lives.
   void send(const APIObject& request, ReplyHandler handler);
+  // The same for a Graph GET.
+  void sendGraph(const APIObject& request, ReplyHandler handler);
 
   // Common parameter values.
   std::string appsflyerId() const;

@@ -179,6 +179,9 @@ void RecordingServer::handle(const httplib::Request& request, httplib::Response&
   }
   record.body = request.body;
   record.form = parseForm(request.method == "GET" ? std::string_view() : request.body);
+  if (const std::size_t mark = request.target.find('?'); mark != std::string::npos) {
+    record.query = parseForm(std::string_view(request.target).substr(mark + 1));
+  }
   std::optional<Answer> answer;
   {
     std::lock_guard lock(mutex_);

@@ -25,6 +25,8 @@ struct RecordedRequest {
   std::string body;
   // The body read as a form, in order, every key and value decoded.
   std::vector<Pair> form;
+  // The URL's query read the same way, in order (a Graph GET carries its parameters here).
+  std::vector<Pair> query;
 
   std::optional<std::string> header(std::string_view name) const;
   // The first value of `key` in the form; nothing when the key is not there.

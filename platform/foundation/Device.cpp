@@ -14,6 +14,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace platform {
 
@@ -53,19 +54,6 @@ bool isPlainInterfaceName(std::string_view name) {
   return true;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 // "aa:bb:cc:dd:ee:ff" (any number of pairs) to its bytes.
 std::optional<std::vector<std::uint8_t>> parseHardwareAddress(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
@@ -76,12 +64,12 @@ std::optional<std::vector<std::uint8_t>> parseHardwareAddress(std::string_view t
     if (i + 2 > text.size() || (i + 2 < text.size() && text[i + 2] != ':')) {
       return std::nullopt;
     }
-    const int high = hexDigit(text[i]);
-    const int low = hexDigit(text[i + 1]);
-    if (high < 0 || low < 0) {
+    const auto high = PercentEncoding::hexDigit(text[i]);
+    const auto low = PercentEncoding::hexDigit(text[i + 1]);
+    if (!high || !low) {
       return std::nullopt;
     }
-    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
   }
   if (bytes.empty() || text.back() == ':') {
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "platform/ui/Color.h"
 
+#include "platform/foundation/PercentEncoding.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -9,16 +11,7 @@
 namespace platform::ui {
 namespace {
 
-std::optional<int> hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower >= 'a' && lower <= 'f') {
-    return lower - 'a' + 10;
-  }
-  return std::nullopt;
-}
+using platform::PercentEncoding;
 
 std::optional<Color> fromHex(std::string_view hex) {
   if (hex.size() != 6 && hex.size() != 8) {
@@ -26,8 +19,8 @@ std::optional<Color> fromHex(std::string_view hex) {
   }
   std::array<double, 4> components{0, 0, 0, 1};
   for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-    const auto high = hexDigit(hex[2 * i]);
-    const auto low = hexDigit(hex[2 * i + 1]);
+    const auto high = PercentEncoding::hexDigit(hex[2 * i]);
+    const auto low = PercentEncoding::hexDigit(hex[2 * i + 1]);
     if (!high || !low) {
       return std::nullopt;
     }

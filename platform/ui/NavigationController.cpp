@@ -158,32 +158,11 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 }
 
 void NavigationController::showTopView() {
-  const auto container = viewIfLoaded();
-  if (!container) {
-    return;
-  }
-  const auto top = topViewController();
-  for (const auto& controller : viewControllers()) {
-    const auto view = controller->viewIfLoaded();
-    if (controller != top && view && view->superview() == container) {
-      view->removeFromSuperview();
-    }
-  }
-  if (top) {
-    const auto topView = top->view();
-    topView->setFrame(container->bounds());
-    if (topView->superview() != container) {
-      container->addSubview(topView);
-    }
-  }
+  showOnlyChildView(topViewController());
 }
 
 void NavigationController::fitTopView() {
-  const auto container = viewIfLoaded();
-  const auto top = topViewController();
-  if (container && top && top->isViewLoaded()) {
-    top->view()->setFrame(container->bounds());
-  }
+  fitChildView(topViewController());
 }
 
 }  // namespace platform::ui

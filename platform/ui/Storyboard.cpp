@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -19,14 +18,6 @@ std::string inQuotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-template <class T>
-LoadResult<T> logged(LoadResult<T> result) {
-  if (!result) {
-    Log::write("Load failed: " + result.error());
-  }
-  return result;
-}
-
 }  // namespace
 
 Storyboard::Storyboard(Key, std::string name, StoryboardLoader loader)
@@ -34,19 +25,16 @@ Storyboard::Storyboard(Key, std::string name, StoryboardLoader loader)
 
 LoadResult<Storyboard> Storyboard::named(std::string_view name,
                                          const std::shared_ptr<Bundle>& bundle) {
-  const auto source = bundle ? bundle : Bundle::main();
-  auto document = StoryboardLoader::readDocument(*source, name, "storyboard");
-  if (!document) {
-    return logged(LoadResult<Storyboard>::failure(document.error()));
+  using Result = LoadResult<Storyboard>;
+  const auto loader = StoryboardLoader::open(bundle, name, "storyboard");
+  if (!loader) {
+    return StoryboardLoader::logged(Result::failure(loader.error()));
   }
-  StoryboardLoader loader(document.value(), std::string(name) + ".storyboard",
-                          source->resourcePath());
-  if (!(*document.value())["scenes"].isDictionary()) {
-    return logged(LoadResult<Storyboard>::failure(
-        loader.message({}, "\"scenes\" must be an object of scenes by identifier")));
+  if (!loader->document()["scenes"].isDictionary()) {
+    return StoryboardLoader::logged(Result::failure(
+        loader->message({}, "\"scenes\" must be an object of scenes by identifier")));
   }
-  return LoadResult<Storyboard>::success(
-      std::make_shared<Storyboard>(Key{}, std::string(name), std::move(loader)));
+  return Result::success(std::make_shared<Storyboard>(Key{}, std::string(name), *loader.value()));
 }
 
 std::vector<std::string> Storyboard::identifiers() const {
@@ -60,7 +48,7 @@ std::vector<std::string> Storyboard::identifiers() const {
 LoadResult<ViewController> Storyboard::instantiateViewController(
     std::string_view identifier) const {
   std::vector<std::string> chain;
-  return logged(instantiateScene(identifier, chain));
+  return StoryboardLoader::logged(instantiateScene(identifier, chain));
 }
 
 LoadResult<ViewController> Storyboard::instantiateScene(std::string_view identifier,

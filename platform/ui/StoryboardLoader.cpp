@@ -521,6 +521,21 @@ LoadResult<const Value> StoryboardLoader::readDocument(const Bundle& bundle, std
   return LoadResult<const Value>::success(std::make_shared<const Value>(std::move(*parsed)));
 }
 
+LoadResult<StoryboardLoader> StoryboardLoader::open(const std::shared_ptr<Bundle>& bundle,
+                                                    std::string_view name, std::string_view type) {
+  const auto source = bundle ? bundle : Bundle::main();
+  auto document = readDocument(*source, name, type);
+  if (!document) {
+    return LoadResult<StoryboardLoader>::failure(document.error());
+  }
+  return LoadResult<StoryboardLoader>::success(std::make_shared<StoryboardLoader>(
+      document.value(), std::string(name) + "." + std::string(type), source->resourcePath()));
+}
+
+void StoryboardLoader::logFailure(const std::string& error) {
+  Log::write("Load failed: " + error);
+}
+
 LoadResult<StoryboardLoader::Tree> StoryboardLoader::build(
     const Value& node, const std::shared_ptr<OutletOwner>& owner, const std::string& context,
     std::optional<CellKind> rootKind) const {
@@ -568,7 +583,7 @@ std::shared_ptr<View> CellMaker::make() {
   if (!tree) {
     auto built = loader_.build(*node_, nullptr, context_, kind_);
     if (!built) {
-      Log::write("Load failed: " + built.error());
+      StoryboardLoader::logFailure(built.error());
       return nullptr;
     }
     tree = std::move(*built.value());

@@ -96,6 +96,20 @@ class StoryboardLoader {
   static LoadResult<const platform::Value> readDocument(const platform::Bundle& bundle,
                                                         std::string_view name,
                                                         std::string_view type);
+  // The loader of "<name>.<type>" in `bundle` (the main bundle when none is given): the document
+  // as readDocument reads it, the file named so in messages, images looked up in that bundle.
+  static LoadResult<StoryboardLoader> open(const std::shared_ptr<platform::Bundle>& bundle,
+                                           std::string_view name, std::string_view type);
+
+  // Every load that fails is in the log as "Load failed: <message>": these write it.
+  static void logFailure(const std::string& error);
+  template <class T>
+  static LoadResult<T> logged(LoadResult<T> result) {
+    if (!result) {
+      logFailure(result.error());
+    }
+    return result;
+  }
 
   const platform::Value& document() const { return *document_; }
   const std::string& file() const { return file_; }

@@ -101,32 +101,11 @@ std::vector<std::shared_ptr<ViewController>> TabBarController::childViewControll
 }
 
 void TabBarController::showSelectedView() {
-  const auto container = viewIfLoaded();
-  if (!container) {
-    return;
-  }
-  const auto selected = selectedViewController();
-  for (const auto& controller : viewControllers()) {
-    const auto view = controller->viewIfLoaded();
-    if (controller != selected && view && view->superview() == container) {
-      view->removeFromSuperview();
-    }
-  }
-  if (selected) {
-    const auto selectedView = selected->view();
-    selectedView->setFrame(container->bounds());
-    if (selectedView->superview() != container) {
-      container->addSubview(selectedView);
-    }
-  }
+  showOnlyChildView(selectedViewController());
 }
 
 void TabBarController::fitSelectedView() {
-  const auto container = viewIfLoaded();
-  const auto selected = selectedViewController();
-  if (container && selected && selected->isViewLoaded()) {
-    selected->view()->setFrame(container->bounds());
-  }
+  fitChildView(selectedViewController());
 }
 
 }  // namespace platform::ui

@@ -103,6 +103,33 @@ std::shared_ptr<View> ViewController::makeContainerView(const Rect& frame,
   return std::make_shared<ContainerView>(frame, std::move(onResize));
 }
 
+void ViewController::showOnlyChildView(const std::shared_ptr<ViewController>& shown) {
+  const auto container = viewIfLoaded();
+  if (!container) {
+    return;
+  }
+  for (const auto& child : childViewControllers()) {
+    const auto view = child->viewIfLoaded();
+    if (child != shown && view && view->superview() == container) {
+      view->removeFromSuperview();
+    }
+  }
+  if (shown) {
+    const auto shownView = shown->view();
+    shownView->setFrame(container->bounds());
+    if (shownView->superview() != container) {
+      container->addSubview(shownView);
+    }
+  }
+}
+
+void ViewController::fitChildView(const std::shared_ptr<ViewController>& shown) {
+  const auto container = viewIfLoaded();
+  if (container && shown && shown->isViewLoaded()) {
+    shown->view()->setFrame(container->bounds());
+  }
+}
+
 // --- appearance ---
 
 bool ViewController::isVisible() const {

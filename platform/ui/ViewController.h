@@ -120,6 +120,11 @@ class ViewController : public OutletOwner, public std::enable_shared_from_this<V
   // A plain view that calls `onResize` after each change of its frame, so that a container can
   // keep its child's view as large as its own.
   static std::shared_ptr<View> makeContainerView(const Rect& frame, std::function<void()> onResize);
+  // For containers that show one child at a time: once this controller's view is loaded, `shown`'s
+  // view fills it and the other children's views leave it.
+  void showOnlyChildView(const std::shared_ptr<ViewController>& shown);
+  // Keeps `shown`'s loaded view as large as this controller's (after this view was resized).
+  void fitChildView(const std::shared_ptr<ViewController>& shown);
   // Puts the children in this order; `order` holds exactly the current children.
   void arrangeChildViewControllers(const std::vector<std::shared_ptr<ViewController>>& order);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include <utility>
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -62,6 +64,18 @@ void Window::setFrame(const Rect& frame) {
       child->setFrame(bounds());
     }
   }
+}
+
+std::shared_ptr<ViewController> Window::topPresentedViewController() const {
+  auto top = rootViewController_;
+  while (top) {
+    auto presented = top->presentedViewController();
+    if (!presented) {
+      break;
+    }
+    top = std::move(presented);
+  }
+  return top;
 }
 
 std::shared_ptr<View> Window::sendTouch(TouchPhase phase, Point windowPoint) {

@@ -26,6 +26,9 @@ class Window : public View {
   // window, takes the old root's view out, and sends both their appearance callbacks.
   std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
   void setRootViewController(const std::shared_ptr<ViewController>& controller);
+  // The root controller, then what it presents, and so on: the last of them, which is where a
+  // new screen goes over everything. nullptr without a root.
+  std::shared_ptr<ViewController> topPresentedViewController() const;
 
   // Shows the window and makes it the application's key window.
   void makeKeyAndVisible();

@@ -1,6 +1,7 @@
 #include "Utility/AppsFlyerUtility.h"
 
 #include "Utility/EventNames.h"
+#include "Utility/HostEvents.h"
 #include "Utility/SingleInstance.h"
 #include "platform/services/Services.h"
 
@@ -34,14 +35,8 @@ void AppsFlyerUtility::handleAppDidBecomeActive(const platform::Notification& /*
 }
 
 void AppsFlyerUtility::registerObservers() {
-  // The centre follows the instance weakly, so a handler never outlives it.
-  platform::NotificationCenter::defaultCenter().addObserver(
-      shared_from_this(), Event_AppDidBecomeActive,
-      [weak = weak_from_this()](const platform::Notification& notification) {
-        if (auto self = weak.lock()) {
-          self->handleAppDidBecomeActive(notification);
-        }
-      });
+  HostEvents::observe(shared_from_this(),
+                      {{Event_AppDidBecomeActive, &AppsFlyerUtility::handleAppDidBecomeActive}});
 }
 
 }  // namespace orvek

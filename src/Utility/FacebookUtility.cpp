@@ -7,10 +7,10 @@
 
 #include "Controller/ServerAddresses.h"
 #include "Utility/EventNames.h"
+#include "Utility/HostEvents.h"
 #include "Utility/SingleInstance.h"
 #include "Utility/StringHelper.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Application.h"
 
 namespace orvek {
 
@@ -27,9 +27,11 @@ std::shared_ptr<FacebookClient> client() {
   return platform::services::Services::facebookClient();
 }
 
-// A missing key and the null placeholder both reach the client as nil.
-Value absentAsNil(const Value& value) {
-  return value.isAbsent() ? Value() : value;
+void open(const std::optional<HostEvents::OpenedURL>& opened) {
+  if (opened) {
+    client()->openURL(opened->application, opened->url, opened->sourceApplication,
+                      opened->annotation);
+  }
 }
 
 Dictionary identityFrom(const Value& me, const FacebookClient& facebook) {
@@ -81,8 +83,8 @@ void FacebookUtility::handleAppDidFinishLaunching(const Notification& notificati
   if (payload.isAbsent()) {
     return;
   }
-  client()->applicationDidFinishLaunching(absentAsNil(payload["application"]),
-                                          absentAsNil(payload["options"]));
+  client()->applicationDidFinishLaunching(HostEvents::absentAsNil(payload["application"]),
+                                          HostEvents::absentAsNil(payload["options"]));
 }
 
 void FacebookUtility::handleAppDidBecomeActive(const Notification& /*notification*/) {
@@ -90,23 +92,11 @@ void FacebookUtility::handleAppDidBecomeActive(const Notification& /*notificatio
 }
 
 void FacebookUtility::handleAppOpenUrl(const Notification& notification) {
-  const Value& payload = notification.userInfo;
-  if (payload.isAbsent()) {
-    return;
-  }
-  client()->openURL(absentAsNil(payload["application"]), absentAsNil(payload["url"]),
-                    absentAsNil(payload["sourceApplication"]), absentAsNil(payload["annotation"]));
+  open(HostEvents::openedURL(notification));
 }
 
 void FacebookUtility::handleAppOpenUrlEx(const Notification& notification) {
-  const Value& payload = notification.userInfo;
-  if (payload.isAbsent()) {
-    return;
-  }
-  const Value& options = payload["options"];
-  client()->openURL(absentAsNil(payload["application"]), absentAsNil(payload["url"]),
-                    absentAsNil(options[platform::ui::OpenURLOptionsSourceApplicationKey]),
-                    absentAsNil(options[platform::ui::OpenURLOptionsAnnotationKey]));
+  open(HostEvents::openedURLWithOptions(notification));
 }
 
 bool FacebookUtility::isLogin() const {
@@ -143,22 +133,14 @@ void FacebookUtility::shareWithImage(const std::shared_ptr<platform::ui::Image>&
                                      const std::shared_ptr<platform::ui::View>& /*fromView*/) {}
 
 void FacebookUtility::registerObservers() {
-  using Handler = void (FacebookUtility::*)(const Notification&);
-  const std::pair<const char*, Handler> handlers[] = {
-      {Event_AppDidFinishLaunching, &FacebookUtility::handleAppDidFinishLaunching},
-      {Event_AppDidBecomeActive, &FacebookUtility::handleAppDidBecomeActive},
-      {Event_AppOpenUrl, &FacebookUtility::handleAppOpenUrl},
-      {Event_AppOpenUrlEx, &FacebookUtility::handleAppOpenUrlEx},
-  };
-  auto& center = platform::NotificationCenter::defaultCenter();
-  for (const auto& [name, handler] : handlers) {
-    center.addObserver(shared_from_this(), name,
-                       [weak = weak_from_this(), handler](const Notification& notification) {
-                         if (auto self = weak.lock()) {
-                           ((*self).*handler)(notification);
-                         }
-                       });
-  }
+  HostEvents::observe(
+      shared_from_this(),
+      {
+          {Event_AppDidFinishLaunching, &FacebookUtility::handleAppDidFinishLaunching},
+          {Event_AppDidBecomeActive, &FacebookUtility::handleAppDidBecomeActive},
+          {Event_AppOpenUrl, &FacebookUtility::handleAppOpenUrl},
+          {Event_AppOpenUrlEx, &FacebookUtility::handleAppOpenUrlEx},
+      });
 }
 
 }  // namespace orvek

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Utility/EventNames.h"
+#include "Utility/HostEvents.h"
 #include "Utility/SingleInstance.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Application.h"
@@ -15,31 +16,20 @@ namespace {
 
 using platform::Dictionary;
 using platform::Notification;
-using platform::Value;
 using platform::services::GoogleSignInClient;
 using platform::services::GoogleUser;
 using platform::services::ServiceError;
 
-// A missing key and the null placeholder both reach the client as nil.
-Value absentAsNil(const Value& value) {
-  return value.isAbsent() ? Value() : value;
-}
-
-// The key window's root, then whatever it presents, to the last.
 std::shared_ptr<platform::ui::ViewController> topMostController() {
   const auto window = platform::ui::Application::shared().keyWindow();
-  if (!window) {
-    return nullptr;
+  return window ? window->topPresentedViewController() : nullptr;
+}
+
+// The sign-in client takes no application object.
+void handleURL(GoogleSignInClient& client, const std::optional<HostEvents::OpenedURL>& opened) {
+  if (opened) {
+    client.handleURL(opened->url, opened->sourceApplication, opened->annotation);
   }
-  auto top = window->rootViewController();
-  while (top) {
-    auto presented = top->presentedViewController();
-    if (!presented) {
-      break;
-    }
-    top = std::move(presented);
-  }
-  return top;
 }
 
 Dictionary identityFrom(const GoogleUser& user, unsigned pictureDimension) {
@@ -73,23 +63,11 @@ void GooglePlusUtility::handleAppDidFinishLaunching(const Notification& /*notifi
 }
 
 void GooglePlusUtility::handleAppOpenUrl(const Notification& notification) {
-  const Value& payload = notification.userInfo;
-  if (payload.isAbsent()) {
-    return;
-  }
-  client_->handleURL(absentAsNil(payload["url"]), absentAsNil(payload["sourceApplication"]),
-                     absentAsNil(payload["annotation"]));
+  handleURL(*client_, HostEvents::openedURL(notification));
 }
 
 void GooglePlusUtility::handleAppOpenUrlEx(const Notification& notification) {
-  const Value& payload = notification.userInfo;
-  if (payload.isAbsent()) {
-    return;
-  }
-  const Value& options = payload["options"];
-  client_->handleURL(absentAsNil(payload["url"]),
-                     absentAsNil(options[platform::ui::OpenURLOptionsSourceApplicationKey]),
-                     absentAsNil(options[platform::ui::OpenURLOptionsAnnotationKey]));
+  handleURL(*client_, HostEvents::openedURLWithOptions(notification));
 }
 
 void GooglePlusUtility::loginWithCompletion(Completion completion) {
@@ -139,22 +117,13 @@ void GooglePlusUtility::attach() {
   client_ = platform::services::Services::googleSignInClient();
   client_->setDelegate(weak_from_this());
   client_->setPresentationDelegate(weak_from_this());
-
-  using Handler = void (GooglePlusUtility::*)(const Notification&);
-  const std::pair<const char*, Handler> handlers[] = {
-      {Event_AppDidFinishLaunching, &GooglePlusUtility::handleAppDidFinishLaunching},
-      {Event_AppOpenUrl, &GooglePlusUtility::handleAppOpenUrl},
-      {Event_AppOpenUrlEx, &GooglePlusUtility::handleAppOpenUrlEx},
-  };
-  auto& center = platform::NotificationCenter::defaultCenter();
-  for (const auto& [name, handler] : handlers) {
-    center.addObserver(shared_from_this(), name,
-                       [weak = weak_from_this(), handler](const Notification& notification) {
-                         if (auto self = weak.lock()) {
-                           ((*self).*handler)(notification);
-                         }
-                       });
-  }
+  HostEvents::observe(
+      shared_from_this(),
+      {
+          {Event_AppDidFinishLaunching, &GooglePlusUtility::handleAppDidFinishLaunching},
+          {Event_AppOpenUrl, &GooglePlusUtility::handleAppOpenUrl},
+          {Event_AppOpenUrlEx, &GooglePlusUtility::handleAppOpenUrlEx},
+      });
 }
 
 }  // namespace orvek

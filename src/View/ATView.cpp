@@ -1,6 +1,8 @@
 #include "View/ATView.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "Controller/APIHandler.h"
 #include "Data/IAPData.h"
@@ -51,6 +53,29 @@ constexpr int kTagHelp = 3;
 
 constexpr std::int64_t kLoginTypeFacebook = 4;
 constexpr std::int64_t kLoginTypeGoogle = 5;
+
+// What a social client's login report leads to: the player's identity goes to the account
+// server as a social login; an error or a cancel only takes the busy indicator down.
+std::function<void(std::int64_t, const std::optional<platform::Dictionary>&)> socialLoginReport(
+    std::int64_t loginType) {
+  return [loginType](std::int64_t status, const std::optional<platform::Dictionary>& result) {
+    if (status == 0 && result) {
+      const Value info(*result);
+      platform::Dictionary login{{"loginType", loginType},
+                                 {"openId", info["id"]},
+                                 {"openName", info["name"]},
+                                 {"openEmail", info["email"]},
+                                 {"openAvatar", info["url"]}};
+      // Only the Facebook client hands over a token.
+      if (const Value& token = info["accessToken"]; !token.isNil()) {
+        login.emplace("accessToken", token);
+      }
+      post(Request_SocialLogin, std::move(login));
+    } else if (status == 1 || status == 2) {
+      post(Event_HideLoadingView);
+    }
+  };
+}
 
 }  // namespace
 
@@ -345,16 +370,8 @@ void ATView::shareFacebookWithImage(const std::shared_ptr<platform::ui::Image>& 
 }
 
 std::shared_ptr<ViewController> ATView::getTopController() const {
-  auto window = platform::ui::Application::shared().keyWindow();
-  auto top = window ? window->rootViewController() : nullptr;
-  while (top) {
-    auto presented = top->presentedViewController();
-    if (!presented) {
-      break;
-    }
-    top = presented;
-  }
-  return top;
+  const auto window = platform::ui::Application::shared().keyWindow();
+  return window ? window->topPresentedViewController() : nullptr;
 }
 
 std::vector<std::shared_ptr<ViewController>> ATView::loadingControllers() const {
@@ -526,36 +543,11 @@ void ATView::handleTokenExpired(const Notification& /*notification*/) {
 }
 
 void ATView::processFacebookLogin(const Notification& /*notification*/) {
-  FacebookUtility::getInstance()->loginWithCompletion(
-      [](std::int64_t status, const std::optional<platform::Dictionary>& result) {
-        if (status == 0 && result) {
-          const Value info(*result);
-          post(Request_SocialLogin, platform::Dictionary{{"loginType", kLoginTypeFacebook},
-                                                         {"openId", info["id"]},
-                                                         {"openName", info["name"]},
-                                                         {"openEmail", info["email"]},
-                                                         {"openAvatar", info["url"]},
-                                                         {"accessToken", info["accessToken"]}});
-        } else if (status == 1 || status == 2) {
-          post(Event_HideLoadingView);
-        }
-      });
+  FacebookUtility::getInstance()->loginWithCompletion(socialLoginReport(kLoginTypeFacebook));
 }
 
 void ATView::processGooglePlusLogin(const Notification& /*notification*/) {
-  GooglePlusUtility::getInstance()->loginWithCompletion(
-      [](std::int64_t status, const std::optional<platform::Dictionary>& result) {
-        if (status == 0 && result) {
-          const Value info(*result);
-          post(Request_SocialLogin, platform::Dictionary{{"loginType", kLoginTypeGoogle},
-                                                         {"openId", info["id"]},
-                                                         {"openName", info["name"]},
-                                                         {"openEmail", info["email"]},
-                                                         {"openAvatar", info["url"]}});
-        } else if (status == 1 || status == 2) {
-          post(Event_HideLoadingView);
-        }
-      });
+  GooglePlusUtility::getInstance()->loginWithCompletion(socialLoginReport(kLoginTypeGoogle));
 }
 
 // --- Store reactions ---------------------------------------------------------------------------

@@ -32,9 +32,6 @@ class LogoutRoadTest : public RoadFixture {
     Answer withCookie = Answer::json(Dictionary{{"status", 1}});
     withCookie.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
     server().answer("payment_log", withCookie);
-    // Twice: the shared cookie store does not keep what the first exchange of a fresh session
-    // sets (reported to the platform's owner).
-    postAndWait(Request_PaymentLog);
     postAndWait(Request_PaymentLog);
     ASSERT_FALSE(platform::HTTPCookieStorage::shared().cookies().empty());
   }
@@ -42,12 +39,8 @@ class LogoutRoadTest : public RoadFixture {
   // A player logged in through `loginType` with `avatar`, a remembered account and a stored
   // Facebook token.
   void logInPlayer(std::int64_t loginType, const std::string& avatar) {
-    logIn("tok-L", loginType);
+    RoadFixture::logInPlayer(loginType);
     const auto user = UserData::getInstance();
-    user->setIsLogin(true);
-    user->setLoginType(loginType);
-    user->setUserId("42");
-    user->setUserName("player");
     user->setOpenAvatar(avatar);
     user->setExtraCoin(99);
     user->setFacebookToken("fb-in-use");

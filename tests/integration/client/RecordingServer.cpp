@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace orvek::testing {
 
@@ -16,19 +17,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
 }
 
 std::vector<RecordedRequest::Pair> parseForm(std::string_view body) {
@@ -91,20 +79,7 @@ Answer Answer::text(std::string body, int status) {
 }
 
 std::string RecordingServer::formDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      out.push_back(' ');
-    } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-               hexDigit(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+  return platform::PercentEncoding::formDecode(text);
 }
 
 RecordingServer::RecordingServer() {

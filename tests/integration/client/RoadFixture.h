@@ -8,6 +8,7 @@
 
 #include "Controller/APIHandler.h"
 #include "Controller/ServerAddresses.h"
+#include "Data/UserData.h"
 #include "Orvek.h"
 #include "integration/client/RecordingServer.h"
 #include "kit/client/KitFixture.h"
@@ -62,6 +63,28 @@ class RoadFixture : public KitFixture {
   // The client as a logged-in session leaves it.
   void logIn(const std::string& token, std::int64_t loginType) {
     APIHandler::getInstance()->setAccessToken(token, loginType);
+  }
+
+  // A logged-in player as a login reply leaves one.
+  void logInPlayer(std::int64_t loginType) {
+    logIn("tok-L", loginType);
+    const auto user = UserData::getInstance();
+    user->setIsLogin(true);
+    user->setLoginType(loginType);
+    user->setUserId("42");
+    user->setUserName("player");
+  }
+
+  // The recording server's address of the Graph API: "/graph" beside the account commands.
+  std::string serverGraphURL() {
+    const std::string base = server_->baseURL();
+    return base.substr(0, base.rfind("/v1/user")) + "/graph";
+  }
+  // Sends the Graph API's requests to the recording server too; `more` adds other addresses.
+  void serveGraph(platform::Dictionary more = {}) {
+    more.insert_or_assign("ServerURL", server_->baseURL());
+    more.insert_or_assign("GraphURL", serverGraphURL());
+    ServerAddresses::applyConfiguration(more);
   }
 
   RecordingServer& server() { return *server_; }

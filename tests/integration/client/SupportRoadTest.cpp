@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Controller/APIHandler.h"
-#include "Controller/ServerAddresses.h"
 #include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "Utility/EventNames.h"
@@ -39,11 +38,7 @@ class SupportRoadTest : public RoadFixture {
  protected:
   void SetUp() override {
     RoadFixture::SetUp();
-    // The Graph API on the same loopback server, under its own prefix.
-    std::string base = server().baseURL();
-    graphURL_ = base.substr(0, base.rfind("/v1/user")) + "/graph";
-    ServerAddresses::applyConfiguration(
-        Dictionary{{"ServerURL", server().baseURL()}, {"GraphURL", graphURL_}});
+    serveGraph();
     logIn("tok-S", UserData::kLoginTypeAccount);
   }
 
@@ -71,7 +66,6 @@ class SupportRoadTest : public RoadFixture {
     return n;
   }
 
-  std::string graphURL_;
   bool hiddenBeforeCallback_ = false;
 };
 

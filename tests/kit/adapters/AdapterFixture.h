@@ -10,16 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "Controller/ServerAddresses.h"
-#include "Utility/SingleInstance.h"
-#include "platform/foundation/Bundle.h"
+#include "kit/KitReset.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/SecureStore.h"
-#include "platform/services/Services.h"
 #include "platform/ui/Application.h"
 
 namespace orvek::testing {
@@ -46,20 +42,19 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// Every test starts from a fresh kit: no single instances, default services, an empty bus, an
-// empty main queue on a manual clock, its own data folder, and the log captured.
+// Every test starts from a fresh kit (resetKit): no single instances, default services, an empty
+// bus, an empty main queue on a manual clock, its own data folder, and the log captured.
 class AdapterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::Environment::setDataDirectory(dataFolder.path() / "data");
     platform::Environment::setMainBundleDirectory(dataFolder.path() / "main.app");
-    cleanSlate();
-    platform::RunLoop::main().useManualClock();
+    resetKit();
     platform::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
   }
 
   void TearDown() override {
-    cleanSlate();
+    resetKit();
     platform::Log::setSink(nullptr);
     platform::Environment::setDataDirectory({});
     platform::Environment::setMainBundleDirectory({});
@@ -80,19 +75,6 @@ class AdapterTest : public ::testing::Test {
   std::vector<std::string> logLines;
   bool draining = false;
   std::thread::id mainThread = std::this_thread::get_id();
-
- private:
-  static void cleanSlate() {
-    SingleInstanceRegistry::resetAll();
-    platform::services::Services::reset();
-    platform::NotificationCenter::defaultCenter().reset();
-    platform::RunLoop::main().reset();
-    platform::ui::Application::shared().reset();
-    platform::Device::current().reset();
-    platform::SecureStore::shared().resetForTesting();
-    platform::Bundle::resetCache();
-    ServerAddresses::reset();
-  }
 };
 
 }  // namespace orvek::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "Controller/ServerAddresses.h"
 #include "Utility/EventNames.h"
 #include "Utility/SingleInstance.h"
+#include "kit/KitReset.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
@@ -108,6 +110,16 @@ class BusRecorder {
     }
     return out;
   }
+  // The names of the posts among `wanted`, in the order they were posted.
+  std::vector<std::string> namesAmong(const std::vector<std::string>& wanted) const {
+    std::vector<std::string> out;
+    for (const Post& post : posts_) {
+      if (std::find(wanted.begin(), wanted.end(), post.name) != wanted.end()) {
+        out.push_back(post.name);
+      }
+    }
+    return out;
+  }
   // The payload of the first post of `name` (nil when there was none).
   platform::Value payloadOf(std::string_view name) const {
     for (const Post& post : posts_) {
@@ -163,8 +175,8 @@ class LogLines {
   std::vector<std::string> lines_;
 };
 
-// A fresh kit over a temporary data folder and a host bundle with an app version, with fake
-// analytics, conversion, attribution and Google services, a manual clock and an empty bus.
+// A fresh kit (resetKit) over a temporary data folder and a host bundle with an app version, with
+// fake analytics, conversion, attribution and Google services, a manual clock and an empty bus.
 class KitFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,17 +190,10 @@ class KitFixture : public ::testing::Test {
                                         {"CFBundleName", "Demo Game"},
                                         {"CFBundleVersion", kAppVersion}});
     platform::Environment::setMainBundleDirectory(root_ / "bundle");
-    resetSingletons();
-    platform::UserDefaults::standard().resetForTesting();
-    platform::SecureStore::shared().resetForTesting();
-    platform::Device::current().reset();
+    resetKit();
     platform::Device::current().setAdvertisingIdentifier(kAdsId);
-    platform::Date::useSystemClock();
-    platform::RunLoop::main().useManualClock();
-    ServerAddresses::reset();
 
     using namespace platform::services;
-    Services::reset();
     analytics_ = std::make_shared<FakeAnalytics>();
     conversions_ = std::make_shared<FakeAdConversionReporter>();
     attribution_ = std::make_shared<FakeAttributionTracker>();
@@ -206,19 +211,14 @@ class KitFixture : public ::testing::Test {
 
   void TearDown() override {
     bus_.reset();
-    resetSingletons();
-    platform::services::Services::reset();
+    resetKit();
     platform::Assertion::setHandler({});
-    platform::Date::useSystemClock();
-    platform::Device::current().reset();
-    platform::UserDefaults::standard().resetForTesting();
-    platform::SecureStore::shared().resetForTesting();
-    ServerAddresses::reset();
-    platform::Bundle::resetCache();
     std::error_code error;
     fs::remove_all(root_, error);
   }
 
+  // The single instances, the bus and the run loop only: what a test that restarts part of the
+  // kit drops. Set-up and tear-down reset everything (resetKit).
   static void resetSingletons() {
     SingleInstanceRegistry::resetAll();
     platform::NotificationCenter::defaultCenter().reset();

@@ -14,6 +14,7 @@
 #include "View/ATControl/ATButton.h"
 #include "View/ATControl/ATMenu.h"
 #include "View/ATView.h"
+#include "kit/KitReset.h"
 #include "kit/client/KitFixture.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Environment.h"
@@ -41,44 +42,20 @@ inline std::filesystem::path kitResourcesDirectory() {
          "resources";
 }
 
-// One entry point that puts the whole kit back as a fresh process would find it: every single
-// instance, the bus and the run loop (KitFixture::resetSingletons), the platform's UI state
-// (screen, animations, key window, toasts, first responder: Driver::resetPlatform), the packs'
-// switches and loaders, the share sheet's services and the outside services.
-inline void resetKit() {
-  SingleInstanceRegistry::resetAll();
-  platform::NotificationCenter::defaultCenter().reset();
-  platform::RunLoop::main().reset();
-  platform::ui::testing::Driver::resetPlatform();
-  platform::ui::Toast::resetForTesting();
-  platform::ui::ImageLoader::shared().resetForTesting();
-  platform::ui::KeyboardManager::shared().resetForTesting();
-  platform::ui::ComposeViewController::resetForTesting();
-  platform::services::Services::reset();
-  platform::Bundle::resetCache();
-}
-
 // A fresh kit with the game's window (a plain root controller) set up through the facade, a fake
 // store, Facebook client and image fetcher, and the kit's bundle installed.
 class LauncherFixture : public KitFixture {
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    resetKit();
     platform::Environment::setBundleSearchDirectories({kitResourcesDirectory()});
-    // resetKit() emptied the bus and the services: put the fixture's back.
     using namespace platform::services;
-    Services::setAnalytics(analytics_);
-    Services::setAdConversionReporter(conversions_);
-    Services::setAttributionTracker(attribution_);
-    Services::setGoogleSignInClient(google_);
     store_ = std::make_shared<FakeStore>();
     Services::setStore(store_);
     facebook_ = std::make_shared<FakeFacebookClient>();
     Services::setFacebookClient(facebook_);
     images_ = std::make_shared<platform::ui::FakeImageFetcher>();
     platform::ui::ImageLoader::shared().setFetcher(images_);
-    bus_ = std::make_unique<BusRecorder>();
     writeConfig(platform::Dictionary{{"AppID", "app-1"},
                                      {"AppSecret", "s3cret-key"},
                                      {"AppStoreID", "123"},
@@ -91,7 +68,6 @@ class LauncherFixture : public KitFixture {
   void TearDown() override {
     window_.reset();
     root_vc_.reset();
-    resetKit();
     platform::Environment::setBundleSearchDirectories({});
     KitFixture::TearDown();
   }
@@ -110,15 +86,7 @@ class LauncherFixture : public KitFixture {
   void settle() { platform::RunLoop::main().advance(1.0); }
 
   std::vector<std::string> namesOf(std::initializer_list<const char*> wanted) const {
-    std::vector<std::string> out;
-    for (const auto& name : bus_->names()) {
-      for (const char* w : wanted) {
-        if (name == w) {
-          out.push_back(name);
-        }
-      }
-    }
-    return out;
+    return bus_->namesAmong({wanted.begin(), wanted.end()});
   }
 
   std::shared_ptr<platform::services::FakeStore> store_;

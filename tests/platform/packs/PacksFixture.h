@@ -15,10 +15,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui_driver/DriverFixture.h"
 
 namespace platform::ui::testing {
-
-using Journal = std::vector<std::string>;
 
 // A controller that writes the lifecycle calls it hears into a shared journal as
 // "<name>.<call>", so a test can check the order across controllers.
@@ -47,28 +46,10 @@ class Recorder : public ViewController {
   Journal& journal_;
 };
 
-// A key window on a manual clock, a clean application and screen, and captured log lines.
-class PacksTest : public ::testing::Test {
+// A key window over a clean platform, captured log lines (DriverTest), and a journal of
+// lifecycle calls.
+class PacksTest : public DriverTest {
  protected:
-  void SetUp() override {
-    RunLoop::main().reset();
-    RunLoop::main().useManualClock();
-    Application::shared().reset();
-    Screen::main().reset();
-    Toast::resetForTesting();
-    Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
-    window = std::make_shared<Window>();
-    window->makeKeyAndVisible();
-  }
-
-  void TearDown() override {
-    RunLoop::main().reset();
-    Application::shared().reset();
-    Screen::main().reset();
-    Toast::resetForTesting();
-    Log::setSink({});
-  }
-
   std::shared_ptr<Recorder> make(const std::string& name) {
     return std::make_shared<Recorder>(name, journal);
   }
@@ -87,8 +68,6 @@ class PacksTest : public ::testing::Test {
   static void advance(double seconds) { RunLoop::main().advance(seconds); }
 
   Journal journal;
-  std::vector<std::string> logLines;
-  std::shared_ptr<Window> window;
 };
 
 }  // namespace platform::ui::testing

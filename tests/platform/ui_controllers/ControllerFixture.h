@@ -15,10 +15,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui_driver/DriverFixture.h"
 
 namespace platform::ui::testing {
-
-using Journal = std::vector<std::string>;
 
 // A controller that writes every lifecycle call it hears into a shared journal as
 // "<name>.<call>", so a test can check the exact order across several controllers.
@@ -55,28 +54,10 @@ class Recorder : public ViewController {
   Journal& journal_;
 };
 
-// A key window on a manual clock, a clean application, screen and bus, and captured log lines.
-class ControllerTest : public ::testing::Test {
+// A key window over a clean platform, captured log lines (DriverTest), and a journal of
+// lifecycle calls.
+class ControllerTest : public DriverTest {
  protected:
-  void SetUp() override {
-    RunLoop::main().reset();
-    RunLoop::main().useManualClock();
-    Application::shared().reset();
-    Screen::main().reset();
-    NotificationCenter::defaultCenter().reset();
-    Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
-    window = std::make_shared<Window>();
-    window->makeKeyAndVisible();
-  }
-
-  void TearDown() override {
-    RunLoop::main().reset();
-    Application::shared().reset();
-    Screen::main().reset();
-    NotificationCenter::defaultCenter().reset();
-    Log::setSink({});
-  }
-
   std::shared_ptr<Recorder> make(const std::string& name) {
     return std::make_shared<Recorder>(name, journal);
   }
@@ -96,8 +77,6 @@ class ControllerTest : public ::testing::Test {
   }
 
   Journal journal;
-  std::vector<std::string> logLines;
-  std::shared_ptr<Window> window;
 };
 
 }  // namespace platform::ui::testing

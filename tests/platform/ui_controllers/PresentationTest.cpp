@@ -13,11 +13,7 @@ using PresentationTest = ControllerTest;
 // The top-most screen as the kit's overlay finds it: from the key window's root, follow what
 // each controller presents.
 std::shared_ptr<ViewController> topController() {
-  auto top = Application::shared().keyWindow()->rootViewController();
-  while (auto presented = top->presentedViewController()) {
-    top = presented;
-  }
-  return top;
+  return Application::shared().keyWindow()->topPresentedViewController();
 }
 
 TEST_F(PresentationTest, APresentedStackClosesWhenItsRootScreenDismissesItself) {

@@ -31,6 +31,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/Driver.h"
 
 namespace platform::ui::testing {
 
@@ -264,10 +265,7 @@ class StoryboardTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    RunLoop::main().reset();
-    RunLoop::main().useManualClock();
-    Application::shared().reset();
-    Screen::main().reset();
+    Driver::resetPlatform();
     Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
     registerTestClasses();
     savedSearchDirectories = Environment::bundleSearchDirectories();
@@ -283,8 +281,7 @@ class StoryboardTest : public ::testing::Test {
     window.reset();
     Environment::setBundleSearchDirectories(savedSearchDirectories);
     Bundle::resetCache();
-    RunLoop::main().reset();
-    Application::shared().reset();
+    Driver::resetPlatform();
     Log::setSink({});
   }
 

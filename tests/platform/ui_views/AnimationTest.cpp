@@ -8,21 +8,15 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewAnimation.h"
+#include "platform/ui/testing/Driver.h"
 
 namespace platform::ui {
 namespace {
 
 class AnimationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RunLoop::main().reset();
-    RunLoop::main().useManualClock();
-    ViewAnimation::reset();
-  }
-  void TearDown() override {
-    ViewAnimation::reset();
-    RunLoop::main().reset();
-  }
+  void SetUp() override { testing::Driver::resetPlatform(); }
+  void TearDown() override { testing::Driver::resetPlatform(); }
 
   // Records each completion as "name:true" / "name:false".
   ViewAnimation::Completion record(const std::string& name) {

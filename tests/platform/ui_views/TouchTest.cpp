@@ -13,6 +13,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/Driver.h"
 
 namespace platform::ui {
 namespace {
@@ -59,8 +60,7 @@ class DragRecorder : public Control {
 class TouchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunLoop::main().reset();
-    RunLoop::main().useManualClock();
+    testing::Driver::resetPlatform();
     window = std::make_shared<Window>(Rect(0, 0, 320, 480));
     game = std::make_shared<View>(Rect(0, 0, 320, 480));
     game->setName("game");

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/foundation/PercentEncoding.h"
+
+namespace platform {
+namespace {
+
+TEST(PercentEncodingTest, FormDecodeReadsWhatBrowsersSend) {
+  struct Case {
+    const char* encoded;
+    std::string decoded;
+  };
+  const Case cases[] = {
+      {"a+b", "a b"},
+      {"a%2Fb%2bc", "a/b+c"},
+      {"%C3%A1", "\xC3\xA1"},
+      {"100%", "100%"},    // a lone "%" at the end stays
+      {"%4", "%4"},        // one digit is not an escape
+      {"%zz%41", "%zzA"},  // a bad escape stays, the next one is read
+      {"%00x", std::string("\0x", 2)},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PercentEncoding::formDecode(c.encoded), c.decoded) << c.encoded;
+  }
+}
+
+TEST(PercentEncodingTest, HexDigitTakesBothCasesOnly) {
+  EXPECT_EQ(PercentEncoding::hexDigit('0'), 0);
+  EXPECT_EQ(PercentEncoding::hexDigit('9'), 9);
+  EXPECT_EQ(PercentEncoding::hexDigit('a'), 10);
+  EXPECT_EQ(PercentEncoding::hexDigit('F'), 15);
+  for (char c : {'g', 'G', '/', ':', '@', ' ', '\0'}) {
+    EXPECT_FALSE(PercentEncoding::hexDigit(c).has_value()) << static_cast<int>(c);
+  }
+}
+
+}  // namespace
+}  // namespace platform

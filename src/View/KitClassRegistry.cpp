@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "View/Screen/AlertVC.h"
+#include "View/Screen/FacebookLoginViewController.h"
 #include "View/Screen/VCBase.h"
+#include "View/Screen/VCLogin.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace orvek {
@@ -11,9 +13,10 @@ namespace orvek {
 void KitClassRegistry::registerClasses(platform::ui::ClassRegistry& registry) {
   registry.registerController<VCBase>("VCBase");
   registry.registerController<AlertVC>("AlertVC");
+  registry.registerController<VCLogin>("VCLogin");
+  registry.registerController<FacebookLoginViewController>("FacebookLoginViewController");
   // Screens that derive from VCBase.
-  for (const char* name :
-       {"VCLogin", "VCUpdateInfo", "VCAssistance", "FacebookLoginViewController"}) {
+  for (const char* name : {"VCUpdateInfo", "VCAssistance"}) {
     if (!registry.hasController(name)) {
       registry.registerController<VCBase>(name);
     }

@@ -26,9 +26,6 @@ inline const std::vector<std::uint8_t> kReceiptBytes = {0xfb, 0xff, 0xbf, 0x00, 
 class LauncherRoadFixture : public RoadFixture {
  protected:
   void SetUp() override {
-    platform::ui::testing::Driver::resetPlatform();
-    platform::ui::Toast::resetForTesting();
-    platform::ui::ComposeViewController::resetForTesting();
     RoadFixture::SetUp();
     platform::Environment::setBundleSearchDirectories({kitResourcesDirectory()});
     store_ = std::make_shared<platform::services::FakeStore>();
@@ -59,23 +56,12 @@ class LauncherRoadFixture : public RoadFixture {
     window_.reset();
     rootController_.reset();
     RoadFixture::TearDown();
-    resetKit();
     platform::Environment::setBundleSearchDirectories({});
   }
 
   virtual bool usingFacebookSDK() const { return false; }
 
   std::shared_ptr<ATView> overlay() const { return Orvek::getInstance()->atView(); }
-
-  // A logged-in player as a login reply leaves one.
-  void logInPlayer(std::int64_t loginType) {
-    logIn("tok-L", loginType);
-    const auto user = UserData::getInstance();
-    user->setIsLogin(true);
-    user->setLoginType(loginType);
-    user->setUserId("42");
-    user->setUserName("player");
-  }
 
   // The game's callbacks, in the order they ran.
   void recordGameCallbacks() {
@@ -93,13 +79,7 @@ class LauncherRoadFixture : public RoadFixture {
 
   // The bus names among `wanted`, in order.
   std::vector<std::string> namesAmong(const std::vector<std::string>& wanted) const {
-    std::vector<std::string> out;
-    for (const auto& name : bus_->names()) {
-      if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) {
-        out.push_back(name);
-      }
-    }
-    return out;
+    return bus_->namesAmong(wanted);
   }
 
   std::shared_ptr<platform::services::FakeStore> store_;

@@ -38,7 +38,7 @@ TEST_F(LauncherRoadTest, LauncherTapOpensByLoginStateAndCloseBringsItBack) {
   auto screen = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       overlay()->popOver()->contentViewController());
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->topViewController()->className(), "VCBase") << "the login screen";
+  EXPECT_EQ(screen->topViewController()->className(), "VCLogin") << "the login screen";
   EXPECT_EQ(overlay()->state(), ATView::kHidden);
   EXPECT_EQ(bus().names(), (Names{Event_ATButtonExpand, Event_handleShowSDK}));
 
@@ -159,7 +159,10 @@ TEST_F(LauncherRoadTest, PasswordLoginTellsTheGameAndReplacesTheOverlay) {
     calls_.push_back("login");
     loginPayload = payload;
   });
+  const std::size_t beforeScreen = handledReplies();
   Orvek::getInstance()->showLoginScreen();
+  // The login screen refreshes the configuration as it opens; its reply is not the login's.
+  waitForReplies(beforeScreen + 1);
   const auto before = overlay();
   calls_.clear();
   bus().clear();
@@ -185,7 +188,7 @@ TEST_F(LauncherRoadTest, PasswordLoginTellsTheGameAndReplacesTheOverlay) {
   EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(before.get()), 0u);
   EXPECT_TRUE(rootController_->view()->isUserInteractionEnabled());
   ASSERT_TRUE(
-      platform::RunLoop::main().runUntil([&] { return server().count("sdk_config") == 1; }));
+      platform::RunLoop::main().runUntil([&] { return server().count("sdk_config") == 2; }));
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "examples/demo-game/DemoGame.h"
+
+#include <utility>
+
+#include "Orvek.h"
+#include "Utility/EventNames.h"
+#include "examples/demo-game/Narrator.h"
+#include "examples/demo-game/StepFailure.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/SandboxStore.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace orvek::demo {
+
+namespace {
+
+// Enough for the longest animation of the kit (fades and popovers take a quarter second).
+constexpr double kSettleSeconds = 1.0;
+
+// The application object a host hands along with its launch.
+class DemoApplication : public platform::Object {
+ public:
+  std::string describe() const override { return "<Orvek demo application>"; }
+};
+
+}  // namespace
+
+DemoGame::DemoGame(Narrator& narrator) : narrator_(narrator) {}
+
+DemoGame::~DemoGame() {
+  platform::Assertion::setHandler({});
+}
+
+void DemoGame::launch(const GameFolders& folders,
+                      std::vector<platform::services::Product> products) {
+  platform::Environment::setDataDirectory(folders.data);
+  platform::Environment::setMainBundleDirectory(folders.bundle);
+  platform::Environment::setBundleSearchDirectories({folders.resources});
+  platform::Bundle::resetCache();
+  // The demo moves the run loop's clock itself, so the launcher's fades and the popovers'
+  // animations end at once instead of costing real seconds; replies still arrive in real time.
+  platform::RunLoop::main().useManualClock();
+  // A bad configuration stops the kit's set-up; the demo reports it instead of aborting.
+  platform::Assertion::setHandler([](const std::string& message) {
+    throw StepFailure("the kit refused the bundle: " + message);
+  });
+
+  // The store of a device without one: purchases go through, nothing is charged. Installed
+  // before the kit starts, which watches the store's queue from then on.
+  auto store = std::make_shared<platform::services::SandboxStore>();
+  store->setProducts(std::move(products));
+  platform::services::Services::setStore(store);
+
+  window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+  gameScreen_ = std::make_shared<platform::ui::ViewController>();
+  auto title = std::make_shared<platform::ui::Label>(platform::ui::Rect(20, 40, 335, 30));
+  title->setName("gameTitle");
+  title->setText("Orvek demo game");
+  gameScreen_->view()->addSubview(title);
+  window_->setRootViewController(gameScreen_);
+  driver_ = std::make_unique<platform::ui::testing::Driver>(window_);
+
+  listenToTheKit();
+  Orvek::getInstance()->setupWithWindow(window_, false);
+  forwardApplicationLaunch();
+  settle();
+}
+
+void DemoGame::listenToTheKit() {
+  auto facade = Orvek::getInstance();
+  facade->handleLoginWithCompletion([this](const platform::Value& payload) {
+    ++logins_;
+    lastLogin_ = payload;
+    narrator_.callback("login", payload);
+  });
+  facade->handleLogoutWithCompletion([this] {
+    ++logouts_;
+    narrator_.callback("logout");
+  });
+  facade->handlePaymentWithCompletion([this](const platform::Value& payload) {
+    ++payments_;
+    narrator_.callback("payment", payload);
+  });
+  facade->handleShowSDKCompletion([this] { narrator_.callback("kit screens shown"); });
+  facade->handleCloseSDKCompletion([this] { narrator_.callback("kit screens closed"); });
+}
+
+void DemoGame::forwardApplicationLaunch() {
+  auto& bus = platform::NotificationCenter::defaultCenter();
+  bus.post(Event_AppDidFinishLaunching,
+           platform::Dictionary{{"application", std::make_shared<DemoApplication>()},
+                                {"options", platform::Dictionary{}}});
+  bus.post(Event_AppDidBecomeActive);
+}
+
+void DemoGame::settle() {
+  platform::RunLoop::main().advance(kSettleSeconds);
+  reportToasts();
+}
+
+void DemoGame::reportToasts() {
+  const auto toasts = bus_.payloadsOf(Event_ShowToast);
+  for (; toastsReported_ < toasts.size(); ++toastsReported_) {
+    const platform::Value& message = toasts[toastsReported_]["msg"];
+    if (!message.isAbsent()) {
+      narrator_.toast(message.isString() ? *message.string() : message.description());
+    }
+  }
+}
+
+}  // namespace orvek::demo

@@ -1,0 +1,47 @@
+#include "examples/demo-game/EmbeddedServer.h"
+
+#include <utility>
+
+#include "platform/foundation/Crypto.h"
+#include "tools/account-server/AccountServer.h"
+
+namespace orvek::demo {
+
+namespace {
+
+// Random letters and digits, from the system's cryptographic generator.
+std::string madeUpSecret(std::size_t length) {
+  static constexpr std::string_view kAlphabet =
+      "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::string secret;
+  for (std::uint8_t byte : platform::Crypto::randomBytes(length)) {
+    secret += kAlphabet[byte % kAlphabet.size()];
+  }
+  return secret;
+}
+
+}  // namespace
+
+EmbeddedServer::EmbeddedServer(std::string userName, platform::Log::Sink log)
+    : userName_(std::move(userName)), password_(madeUpSecret(16)), appKey_(madeUpSecret(24)) {
+  server::AccountServerOptions options;
+  options.apps[kAppID] = appKey_;
+  server::SeedAccount seed;
+  seed.userName = userName_;
+  seed.password = password_;
+  options.accounts.push_back(seed);
+  options.coinPrices[kPaymentID] = kPaymentPrice;
+  options.log = std::move(log);
+  server_ = std::make_unique<server::AccountServer>(std::move(options));
+  server_->start("127.0.0.1", 0);
+}
+
+EmbeddedServer::~EmbeddedServer() {
+  server_->stop();
+}
+
+std::string EmbeddedServer::baseUrl() const {
+  return server_->baseUrl();
+}
+
+}  // namespace orvek::demo

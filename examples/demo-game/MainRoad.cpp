@@ -1,0 +1,314 @@
+#include "examples/demo-game/MainRoad.h"
+
+#include <utility>
+#include <vector>
+
+#include "Controller/APIHandler.h"
+#include "Orvek.h"
+#include "Utility/EventNames.h"
+#include "Utility/IAPUtility.h"
+#include "View/ATControl/ATButton.h"
+#include "View/ATView.h"
+#include "examples/demo-game/DemoGame.h"
+#include "examples/demo-game/EmbeddedServer.h"
+#include "examples/demo-game/Narrator.h"
+#include "examples/demo-game/StepFailure.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace orvek::demo {
+
+namespace {
+
+constexpr const char* kLoginScreenClass = "VCLogin";
+
+void post(const char* name, platform::Value payload = {}) {
+  platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
+}
+
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+MainRoad::MainRoad(DemoGame& game, Narrator& narrator, PlayerAccount account, std::string serverURL)
+    : game_(game),
+      narrator_(narrator),
+      account_(std::move(account)),
+      serverURL_(std::move(serverURL)) {}
+
+void MainRoad::walk() {
+  if (!silentLogin()) {
+    if (!loginScreenShown_) {
+      tapLauncherForLoginScreen();
+    }
+    showLoginScreen();
+    playNow();
+  }
+  tapLauncherForMainPanel();
+  buyCoins();
+  payWithCoins();
+  logOut();
+  passwordLogin();
+  showRememberedAccount();
+  narrator_.step("Done");
+  narrator_.say("The main road is complete.");
+}
+
+// --- The steps --------------------------------------------------------------------------------
+
+bool MainRoad::silentLogin() {
+  narrator_.step("Silent login");
+  const std::size_t logins = game_.logins();
+  const std::size_t logouts = game_.logouts();
+  const bool stored = Orvek::getInstance()->silentLogin();
+  if (!stored) {
+    narrator_.say("silentLogin() -> NO: no token is stored, so the player logs in on screen");
+    game_.settle();
+    return false;
+  }
+  narrator_.say("silentLogin() -> YES: a token is stored; the kit checks it with the server");
+  waitFor([&] { return game_.logins() > logins || game_.logouts() > logouts; },
+          "the check of the stored token");
+  if (game_.logins() > logins) {
+    narrator_.say("the server accepted the stored token: the player is in without a screen");
+    return true;
+  }
+  narrator_.say(
+      "the server no longer accepts the stored token: the kit ended that session and opened the "
+      "login screen");
+  expectLoginScreen("after the stored token was refused");
+  loginScreenShown_ = true;
+  return false;
+}
+
+void MainRoad::tapLauncherForLoginScreen() {
+  narrator_.step("Tap the launcher button");
+  tapLauncher();
+  expectLoginScreen("after a tap on the launcher while nobody is logged in");
+  narrator_.say("the launcher opened the login screen over the game");
+}
+
+void MainRoad::showLoginScreen() {
+  narrator_.step("The login screen");
+  narrator_.screen(*game_.window());
+}
+
+void MainRoad::playNow() {
+  narrator_.step("Play now");
+  const std::size_t logins = game_.logins();
+  tapControl("buttonPlayNow");
+  narrator_.say("the kit asks the server for a new quick-play account");
+  waitFor([&] { return game_.logins() > logins; }, "the quick-play login");
+  narrator_.say("the game is told who plays: " + game_.lastLogin()["username"].textOrEmpty() +
+                " (user id " + game_.lastLogin()["userID"].textOrEmpty() + ")");
+  if (topScreen() && topScreen()->className() == kLoginScreenClass) {
+    throw StepFailure("the login screen is still open after the login");
+  }
+}
+
+void MainRoad::tapLauncherForMainPanel() {
+  narrator_.step("Tap the launcher again");
+  tapLauncher();
+  const auto screen = topScreen();
+  if (!screen || screen->className() == kLoginScreenClass) {
+    throw StepFailure("a tap on the launcher of a logged-in player should open the main panel:\n" +
+                      game_.driver().dump());
+  }
+  narrator_.say("the launcher opened the main panel (" + screen->className() + ")");
+  narrator_.screen(*game_.window());
+  post(Event_ATCloseVC);
+  game_.settle();
+  narrator_.say("closed it, as the panel's close button does");
+}
+
+void MainRoad::buyCoins() {
+  narrator_.step("Buy coins in the store");
+  // The catalogue arrives after the login; the kit then asks the store for its products.
+  const auto store = IAPUtility::getInstance();
+  waitFor([&] { return !store->listProducts().empty(); },
+          "the store's products for the server's packages");
+  const platform::services::Product product = store->listProducts().front();
+  narrator_.say("the store sells " + std::to_string(store->listProducts().size()) +
+                " of the server's packages; the player buys " + product.productIdentifier() + " (" +
+                product.priceText() + ")");
+  const std::size_t payments = game_.payments();
+  const std::int32_t coins = Orvek::getInstance()->getExtraCoin();
+  // What the main panel's store tab asks of the launcher when a package is tapped.
+  post(Request_BuyIAP, platform::Dictionary{{"productId", product.productIdentifier()}});
+  waitFor([&] { return game_.payments() > payments; }, "the store purchase");
+  narrator_.say("the server credited the store receipt: coins " + std::to_string(coins) + " -> " +
+                std::to_string(Orvek::getInstance()->getExtraCoin()));
+}
+
+void MainRoad::payWithCoins() {
+  narrator_.step("Pay with coins");
+  const auto facade = Orvek::getInstance();
+  if (!facade->setPaymentInfo(kGameServerID, kCharacterID, EmbeddedServer::kPaymentID)) {
+    throw StepFailure("setPaymentInfo refused the purchase target");
+  }
+  narrator_.say(std::string("setPaymentInfo(server ") + kGameServerID + ", character " +
+                kCharacterID + ", payment " + EmbeddedServer::kPaymentID +
+                "), then buyItemWithGameOrder()");
+  const std::int32_t coins = facade->getExtraCoin();
+  const std::size_t toasts = game_.bus().count(Event_ShowToast);
+  facade->buyItemWithGameOrder();
+  waitFor([&] { return game_.bus().count(Event_ShowToast) > toasts; }, "the coin payment");
+  if (facade->getExtraCoin() >= coins) {
+    throw StepFailure("the server did not take the coins (balance " +
+                      std::to_string(facade->getExtraCoin()) + ")");
+  }
+  narrator_.say("paid: coins " + std::to_string(coins) + " -> " +
+                std::to_string(facade->getExtraCoin()));
+}
+
+void MainRoad::logOut() {
+  narrator_.step("Log out");
+  const std::size_t logouts = game_.logouts();
+  // What the main panel's account tab asks of the kit.
+  post(Request_Logout);
+  waitFor([&] { return game_.logouts() > logouts; }, "the logout");
+  narrator_.say("logged out");
+}
+
+void MainRoad::passwordLogin() {
+  narrator_.step("Password login on the login screen");
+  tapLauncher();
+  expectLoginScreen("after a tap on the launcher once logged out");
+  auto& driver = game_.driver();
+  const auto userName = driver.find<platform::ui::TextField>("tfUserName");
+  const auto password = driver.find<platform::ui::TextField>("tfPassword");
+  if (!userName || !password) {
+    throw StepFailure("the login screen has no \"tfUserName\" or \"tfPassword\" field:\n" +
+                      driver.dump());
+  }
+  // The screen may offer a remembered account; the player clears both fields first.
+  userName->setText("");
+  password->setText("");
+  for (const auto& [field, text] :
+       {std::pair{userName, &account_.userName}, std::pair{password, &account_.password}}) {
+    if (const auto typed = driver.type(field, *text); !typed) {
+      throw StepFailure("cannot type into " + field->name() + ": " + typed.message);
+    }
+  }
+  narrator_.say("typed the user name " + inQuotes(account_.userName) + " and its password");
+  narrator_.screen(*game_.window());
+  const std::size_t logins = game_.logins();
+  tapControl("buttonLogin");
+  waitFor([&] { return game_.logins() > logins; }, "the password login");
+  narrator_.say("logged in as " + game_.lastLogin()["username"].textOrEmpty());
+}
+
+void MainRoad::showRememberedAccount() {
+  narrator_.step("The login screen remembers the account");
+  std::string names;
+  for (const auto& remembered : APIHandler::getInstance()->loadRememberedAccont()) {
+    names += (names.empty() ? "" : ", ") + inQuotes(remembered.username());
+  }
+  narrator_.say("remembered accounts: " + (names.empty() ? std::string("none") : names));
+  Orvek::getInstance()->showLoginScreen();
+  game_.settle();
+  expectLoginScreen("after showLoginScreen()");
+  const auto userName = game_.driver().find<platform::ui::TextField>("tfUserName");
+  if (!userName || userName->text() != account_.userName) {
+    throw StepFailure("the login screen does not offer the remembered account " +
+                      inQuotes(account_.userName) + ":\n" + game_.driver().dump());
+  }
+  narrator_.say("the game opened the login screen (showLoginScreen); it offers " +
+                inQuotes(account_.userName) + " with its password already filled in");
+  narrator_.screen(*game_.window());
+  tapControl("BtnClose");
+  game_.settle();
+  if (topScreen() && topScreen()->className() == kLoginScreenClass) {
+    throw StepFailure("\"BtnClose\" did not close the login screen");
+  }
+  narrator_.say("closed it with its close button");
+}
+
+// --- Helpers ----------------------------------------------------------------------------------
+
+void MainRoad::tapLauncher() {
+  const auto overlay = Orvek::getInstance()->atView();
+  if (!overlay) {
+    throw StepFailure("the kit has no launcher on the window");
+  }
+  const std::size_t expanded = game_.bus().count(Event_ATButtonExpand);
+  // The first touch on a new launcher button only settles it at the screen edge (and the kit
+  // makes a new button after every login); a second one opens.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto tapped = game_.driver().tap(Orvek::getInstance()->atView()->atButton());
+    if (!tapped) {
+      throw StepFailure("the launcher button cannot be tapped: " + tapped.message);
+    }
+    game_.settle();
+    if (game_.bus().count(Event_ATButtonExpand) > expanded) {
+      narrator_.say(attempt == 0 ? "tapped the launcher button"
+                                 : "tapped the launcher button (the first touch on a new "
+                                   "button only settles it at the edge)");
+      return;
+    }
+  }
+  throw StepFailure("the launcher button does not open:\n" + game_.driver().dump());
+}
+
+void MainRoad::tapControl(std::string_view name) {
+  const auto control = game_.driver().find(name);
+  if (!control) {
+    throw StepFailure("there is no " + inQuotes(name) + " on screen:\n" + game_.driver().dump());
+  }
+  if (const auto tapped = game_.driver().tap(control); !tapped) {
+    throw StepFailure("cannot tap " + inQuotes(name) + ": " + tapped.message);
+  }
+  narrator_.say("tapped " + inQuotes(name));
+}
+
+std::shared_ptr<platform::ui::ViewController> MainRoad::topScreen() const {
+  return game_.driver().topController();
+}
+
+void MainRoad::expectLoginScreen(std::string_view when) const {
+  const auto screen = topScreen();
+  if (!screen || screen->className() != kLoginScreenClass) {
+    throw StepFailure("the login screen should be showing " + std::string(when) + ":\n" +
+                      game_.driver().dump());
+  }
+}
+
+void MainRoad::waitFor(const std::function<bool()>& done, std::string_view what) {
+  const std::size_t unanswered = narrator_.unansweredRequests();
+  const std::size_t refusals = narrator_.refusedReplies();
+  const std::size_t toasts = game_.bus().count(Event_ShowToast);
+  const auto unansweredNow = [&] { return narrator_.unansweredRequests() > unanswered; };
+  const auto refusedNow = [&] { return narrator_.refusedReplies() > refusals; };
+
+  platform::RunLoop::main().runUntil([&] { return done() || unansweredNow() || refusedNow(); },
+                                     kReplySeconds);
+  game_.settle();
+  if (done()) {
+    return;
+  }
+  if (unansweredNow()) {
+    throw StepFailure(std::string(what) + ": the account server at " + serverURL_ +
+                      " did not answer. Is it running, and does the bundle's \"ServerURL\" "
+                      "name it?");
+  }
+  if (refusedNow()) {
+    // The kit shows the server's reason as a toast, when the reply gave one.
+    std::string reason;
+    if (game_.bus().count(Event_ShowToast) > toasts) {
+      reason =
+          ", saying " + inQuotes((*game_.bus().payloadOf(Event_ShowToast))["msg"].textOrEmpty());
+    }
+    throw StepFailure(std::string(what) + ": the server refused (" + narrator_.lastRefusal() + ")" +
+                      reason);
+  }
+  throw StepFailure(std::string(what) + ": nothing came within " +
+                    std::to_string(static_cast<int>(kReplySeconds)) + " seconds");
+}
+
+}  // namespace orvek::demo

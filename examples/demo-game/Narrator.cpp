@@ -1,0 +1,161 @@
+#include "examples/demo-game/Narrator.h"
+
+#include <array>
+#include <iostream>
+#include <sstream>
+
+#include "platform/foundation/JSON.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/View.h"
+
+namespace orvek::demo {
+
+namespace {
+
+// Keys whose values are secrets wherever they appear: in game callbacks, replies and payloads.
+constexpr std::array<std::string_view, 10> kSecretKeys = {
+    "accessToken", "access_token", "token",       "password",         "sign",
+    "openId",      "fb_token",     "receiptData", "long_lived_token", "appKey"};
+
+bool isSecretKey(std::string_view key) {
+  for (std::string_view secret : kSecretKeys) {
+    if (key == secret) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// How the client logs the end of each request.
+constexpr std::string_view kNoReplyMark = "\" got no reply";
+constexpr std::string_view kStatusMark = " replied with status ";
+constexpr std::string_view kClientPrefix = "APIHandler: ";
+
+}  // namespace
+
+Narrator::Narrator(bool verbose) : verbose_(verbose) {}
+
+Narrator::~Narrator() {
+  platform::Log::setSink({});
+}
+
+void Narrator::captureKitLog() {
+  platform::Log::setSink([this](std::string_view line) {
+    // The client's request lines tell the story of the road; the rest is detail.
+    const bool request =
+        line.rfind(kClientPrefix, 0) == 0 && (line.find(kStatusMark) != std::string_view::npos ||
+                                              line.find(kNoReplyMark) != std::string_view::npos);
+    logLine("kit", line, request || verbose_);
+  });
+}
+
+platform::Log::Sink Narrator::serverLog() {
+  return [this](std::string_view line) { logLine("server", line, verbose_); };
+}
+
+void Narrator::logLine(std::string_view source, std::string_view line, bool show) {
+  {
+    std::lock_guard lock(mutex_);
+    tail_.emplace_back(std::string(source) + ": " + std::string(line));
+    if (tail_.size() > kLogTail) {
+      tail_.pop_front();
+    }
+    if (source == "kit" && line.rfind(kClientPrefix, 0) == 0) {
+      if (line.find(kNoReplyMark) != std::string_view::npos) {
+        ++unanswered_;
+      }
+      const auto status = line.find(kStatusMark);
+      if (status != std::string_view::npos && line.substr(status + kStatusMark.size()) != "1") {
+        ++refused_;
+        lastRefusal_ = line.substr(kClientPrefix.size());
+      }
+    }
+  }
+  if (show) {
+    print("   . " + std::string(source) + ": " + std::string(line));
+  }
+}
+
+void Narrator::print(std::string_view text) {
+  // The server logs from its own threads.
+  std::lock_guard lock(mutex_);
+  std::cout << text << '\n' << std::flush;
+}
+
+void Narrator::step(std::string_view title) {
+  ++step_;
+  title_ = title;
+  print("\n== " + std::to_string(step_) + ". " + std::string(title));
+}
+
+void Narrator::say(std::string_view text) {
+  print("   " + std::string(text));
+}
+
+void Narrator::screen(const platform::ui::View& root) {
+  std::istringstream dump(platform::ui::ScreenDump::of(root));
+  std::string text = "   on screen:";
+  for (std::string line; std::getline(dump, line);) {
+    text += "\n   | " + line;
+  }
+  print(text);
+}
+
+void Narrator::callback(std::string_view name) {
+  print("   >> game callback: " + std::string(name));
+}
+
+void Narrator::callback(std::string_view name, const platform::Value& payload) {
+  print("   >> game callback: " + std::string(name) + " " + describe(payload));
+}
+
+void Narrator::toast(std::string_view text) {
+  print("   toast: \"" + std::string(text) + "\"");
+}
+
+std::size_t Narrator::unansweredRequests() const {
+  std::lock_guard lock(mutex_);
+  return unanswered_;
+}
+
+std::size_t Narrator::refusedReplies() const {
+  std::lock_guard lock(mutex_);
+  return refused_;
+}
+
+std::string Narrator::lastRefusal() const {
+  std::lock_guard lock(mutex_);
+  return lastRefusal_;
+}
+
+std::vector<std::string> Narrator::recentLog() const {
+  std::lock_guard lock(mutex_);
+  return {tail_.begin(), tail_.end()};
+}
+
+platform::Value Narrator::redacted(const platform::Value& value) {
+  if (const auto* dictionary = value.dictionary()) {
+    platform::Dictionary out;
+    for (const auto& [key, item] : *dictionary) {
+      out[key] = isSecretKey(key) && !item.isAbsent() ? platform::Value("***") : redacted(item);
+    }
+    return out;
+  }
+  if (const auto* list = value.list()) {
+    platform::List out;
+    for (const auto& item : *list) {
+      out.push_back(redacted(item));
+    }
+    return out;
+  }
+  return value;
+}
+
+std::string Narrator::describe(const platform::Value& value) {
+  if (value.isNil()) {
+    return "(no dictionary)";
+  }
+  return platform::JSON::serialize(redacted(value));
+}
+
+}  // namespace orvek::demo

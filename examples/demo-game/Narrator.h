@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace orvek::demo {
+
+// Everything the demo prints: the numbered steps, what is on screen, the game callbacks with
+// their dictionaries, toasts and the requests the kit sends. It also keeps the tail of the kit's
+// and the server's log for the message of a failed step.
+//
+// Nothing secret reaches the output: dictionaries are printed with their password, token,
+// signature and receipt values replaced by "***", and the screen dump shows secure fields as
+// dots. The kit and the server keep secrets out of their own log lines.
+class Narrator {
+ public:
+  explicit Narrator(bool verbose);
+  ~Narrator();
+  Narrator(const Narrator&) = delete;
+  Narrator& operator=(const Narrator&) = delete;
+
+  // Sends the kit's log here (until the narrator goes); the server's lines come through
+  // serverLog().
+  void captureKitLog();
+  platform::Log::Sink serverLog();
+
+  void step(std::string_view title);
+  int stepNumber() const { return step_; }
+  const std::string& stepTitle() const { return title_; }
+  void say(std::string_view text);
+  // What is on screen, from `root` down.
+  void screen(const platform::ui::View& root);
+  void callback(std::string_view name);
+  void callback(std::string_view name, const platform::Value& payload);
+  void toast(std::string_view text);
+
+  // How many requests the kit has seen end without a reply so far.
+  std::size_t unansweredRequests() const;
+  // How many replies so far had a status other than 1 (a refusal, an expired token), and how
+  // the kit logged the latest one.
+  std::size_t refusedReplies() const;
+  std::string lastRefusal() const;
+  // The last lines of the log, oldest first.
+  std::vector<std::string> recentLog() const;
+
+  // The value with every secret replaced by "***", at any depth.
+  static platform::Value redacted(const platform::Value& value);
+  // The value as one line of JSON, secrets redacted.
+  static std::string describe(const platform::Value& value);
+
+ private:
+  static constexpr std::size_t kLogTail = 40;
+
+  void logLine(std::string_view source, std::string_view line, bool show);
+  void print(std::string_view text);
+
+  const bool verbose_;
+  int step_ = 0;
+  std::string title_;
+  mutable std::mutex mutex_;
+  std::deque<std::string> tail_;
+  std::size_t unanswered_ = 0;
+  std::size_t refused_ = 0;
+  std::string lastRefusal_;
+};
+
+}  // namespace orvek::demo

@@ -66,8 +66,9 @@ void APIHandler::initObserver() {
   observe(Request_SocialLogin, &APIHandler::processSocialLogin);
   observe(Request_QuickLogin, &APIHandler::processQuickLogin);
   observe(Request_Logout, &APIHandler::processLogout);
-  // "req_ForgotPassword", "req_UpdateInfo" and "req_ActiveEmail" are registered here too once
-  // the profile and recovery commands exist.
+  observe(Request_ForgotPassword, &APIHandler::processForgotPassword);
+  observe(Request_UpdateInfo, &APIHandler::processUpdateInfo);
+  observe(Request_ActiveEmail, &APIHandler::processActiveEmail);
   observe(Request_Captcha, &APIHandler::processCaptcha);
   observe(Request_PaymentConfig, &APIHandler::processPaymentConfig);
   observe(Request_PaymentIAP, &APIHandler::processPaymentIAP);
@@ -158,6 +159,18 @@ std::string APIHandler::adsId() const {
 
 const platform::Value* APIHandler::replyObject(const std::optional<platform::Value>& reply) {
   return reply && reply->isDictionary() ? &*reply : nullptr;
+}
+
+void APIHandler::callBack(const Completion& completion,
+                          const std::optional<platform::Value>& reply) {
+  if (!completion) {
+    return;
+  }
+  if (const platform::Value* object = replyObject(reply)) {
+    completion(true, *object);
+  } else {
+    completion(false, platform::Value());
+  }
 }
 
 std::int64_t APIHandler::replyStatus(const platform::Value& reply) {

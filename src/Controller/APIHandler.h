@@ -143,6 +143,29 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   // The Graph profile of {"access_token"}.
   void processGetFacebookInfo(const platform::Value& payload, Completion completion);
 
+  // --- Recovery, profile and contact verification ----------------------------------------------
+
+  // Recovery by phone ({"loginType": 1, "phone"}) or by e-mail ({"loginType": 2, "email"})
+  // ("forgot_password"); hides the busy indicator before calling back.
+  void processForgotPassword(const platform::Value& payload, Completion completion);
+  // Recovery by e-mail from the bus ({"email"}); the reply goes to the delegate, if any.
+  void processForgotPassword(const platform::Notification& notification);
+  // The recovery's one-time code, {"phone", "otp"} ("input_otp", unsigned).
+  void processSendPhoneOTP(const platform::Value& payload, Completion completion);
+  // The older update screen's {"username", "password", "email", "phone"} ("update_info"); a
+  // success updates UserData and posts "res_UpdateInfo_success".
+  void processUpdateInfo(const platform::Notification& notification);
+  // The account form ("update_info"). A password is sent only when one was typed; UserData is
+  // left to the caller.
+  void processUpdateProfile(const platform::Value& payload, Completion completion);
+  // Asks the server to verify UserData's e-mail address ("active_email").
+  void processActiveEmail(const platform::Notification& notification);
+  // Asks for a code by text message to the player's phone ("active_phone"); the argument is not
+  // read.
+  void processGetPhoneCode(const platform::Value& payload, Completion completion);
+  // Confirms the phone with the {"code"} the player received ("active_phone", unsigned).
+  void processSendPhoneCode(const platform::Value& payload, Completion completion);
+
  private:
   using ReplyHandler = std::function<void(APIHandler& self, const std::optional<platform::Value>&)>;
 
@@ -166,6 +189,11 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   void handleLogout(const std::optional<platform::Value>& reply);
   void handlePaymentIAP(const std::optional<platform::Value>& reply);
   void postTokenExpiredThenToast(const platform::Value& reply) const;
+  // Status 1 of the event-driven profile update: the player's contacts as the server now has them.
+  static void applyUpdatedInfo(const platform::Value& reply);
+  // Runs a callback method's completion, if there is one: (YES, the reply) for a JSON object of
+  // any status, (NO, nil) for anything else.
+  static void callBack(const Completion& completion, const std::optional<platform::Value>& reply);
 
   // The reply as a JSON object, or nullptr for anything else (nothing, an array, ...).
   static const platform::Value* replyObject(const std::optional<platform::Value>& reply);

@@ -18,20 +18,6 @@ namespace {
 constexpr const char* kGraphTokenPath = "/v2.8/oauth/access_token?";
 constexpr const char* kGraphProfilePath = "/me?";
 
-// Callers may pass no completion; the reply is then read and dropped.
-APIHandler::Completion orNothing(APIHandler::Completion completion) {
-  return completion ? std::move(completion) : [](bool, const platform::Value&) {};
-}
-
-// The callers read the reply's keys themselves, so any JSON object counts, whatever its status.
-void deliver(const APIHandler::Completion& completion, const platform::Value* object) {
-  if (object) {
-    completion(true, *object);
-  } else {
-    completion(false, platform::Value());
-  }
-}
-
 }  // namespace
 
 void APIHandler::sendGraph(const APIObject& request, ReplyHandler handler) {
@@ -62,10 +48,10 @@ void APIHandler::processAssistance(const platform::Value& payload, Completion co
     request.addParam(key, StringHelper::setDefaultIfNull(payload[key]));
   }
   sign(request);
-  send(request, [completion = orNothing(std::move(completion))](
-                    APIHandler&, const std::optional<platform::Value>& reply) {
+  send(request, [completion = std::move(completion)](APIHandler&,
+                                                     const std::optional<platform::Value>& reply) {
     platform::NotificationCenter::defaultCenter().post(Event_HideLoadingView);
-    deliver(completion, replyObject(reply));
+    callBack(completion, reply);
   });
 }
 
@@ -74,9 +60,9 @@ void APIHandler::processGetTransitionHistory(const platform::Value& payload,
   APIObject request = makeRequest("trans");
   request.addParam("accessToken", accessToken_);
   request.addParam("page", StringHelper::setDefaultIfNull(payload["page"]));
-  send(request, [completion = orNothing(std::move(completion))](
-                    APIHandler&, const std::optional<platform::Value>& reply) {
-    deliver(completion, replyObject(reply));
+  send(request, [completion = std::move(completion)](APIHandler&,
+                                                     const std::optional<platform::Value>& reply) {
+    callBack(completion, reply);
   });
 }
 
@@ -84,9 +70,9 @@ void APIHandler::processNotification(const platform::Value& /*payload*/, Complet
   APIObject request = makeRequest("inbox");
   request.addParam("accessToken", accessToken_);
   request.addParam("appId", appId_);
-  send(request, [completion = orNothing(std::move(completion))](
-                    APIHandler&, const std::optional<platform::Value>& reply) {
-    deliver(completion, replyObject(reply));
+  send(request, [completion = std::move(completion)](APIHandler&,
+                                                     const std::optional<platform::Value>& reply) {
+    callBack(completion, reply);
   });
 }
 
@@ -98,9 +84,9 @@ void APIHandler::processGetFacebookToken(const platform::Value& payload, Complet
   request.addParam("client_secret", config->clientSecretFacebook());
   request.addParam("code", StringHelper::setDefaultIfNull(payload["code"]));
   // A Graph error is a JSON object too and is delivered with YES: the caller finds no token.
-  sendGraph(request, [completion = orNothing(std::move(completion))](
+  sendGraph(request, [completion = std::move(completion)](
                          APIHandler&, const std::optional<platform::Value>& reply) {
-    deliver(completion, replyObject(reply));
+    callBack(completion, reply);
   });
 }
 
@@ -109,18 +95,18 @@ void APIHandler::processGetFacebookTokenLong(const platform::Value& payload,
   APIObject request = makeRequest("fb_info");
   request.addParam("appId", appId_);
   request.addParam("fb_token", StringHelper::setDefaultIfNull(payload["access_token"]));
-  send(request, [completion = orNothing(std::move(completion))](
-                    APIHandler&, const std::optional<platform::Value>& reply) {
-    deliver(completion, replyObject(reply));
+  send(request, [completion = std::move(completion)](APIHandler&,
+                                                     const std::optional<platform::Value>& reply) {
+    callBack(completion, reply);
   });
 }
 
 void APIHandler::processGetFacebookInfo(const platform::Value& payload, Completion completion) {
   APIObject request(ServerAddresses::graphURL() + kGraphProfilePath, "");
   request.addParam("access_token", StringHelper::setDefaultIfNull(payload["access_token"]));
-  sendGraph(request, [completion = orNothing(std::move(completion))](
+  sendGraph(request, [completion = std::move(completion)](
                          APIHandler&, const std::optional<platform::Value>& reply) {
-    deliver(completion, replyObject(reply));
+    callBack(completion, reply);
   });
 }
 

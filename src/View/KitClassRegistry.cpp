@@ -2,10 +2,16 @@
 
 #include <mutex>
 
+#include "View/CellButtonHistoryTrade.h"
+#include "View/CellButtonTransactionCollectionViewCell.h"
+#include "View/CellRegisterHorizotal.h"
 #include "View/Screen/AlertVC.h"
 #include "View/Screen/FacebookLoginViewController.h"
+#include "View/Screen/RuleViewController.h"
 #include "View/Screen/VCBase.h"
 #include "View/Screen/VCLogin.h"
+#include "View/Screen/VCRegisterNew.h"
+#include "View/TopHeaderTableViewCell.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace orvek {
@@ -15,6 +21,13 @@ void KitClassRegistry::registerClasses(platform::ui::ClassRegistry& registry) {
   registry.registerController<AlertVC>("AlertVC");
   registry.registerController<VCLogin>("VCLogin");
   registry.registerController<FacebookLoginViewController>("FacebookLoginViewController");
+  registry.registerController<VCRegisterNew>("VCRegisterNew");
+  registry.registerController<RuleViewController>("RuleViewController");
+  registry.registerView<CellRegisterHorizotal>("CellRegisterHorizotal");
+  registry.registerView<CellButtonHistoryTrade>("CellButtonHistoryTrade");
+  registry.registerView<CellButtonTransactionCollectionViewCell>(
+      "CellButtonTransactionCollectionViewCell");
+  registry.registerView<TopHeaderTableViewCell>("TopHeaderTableViewCell");
   // Screens that derive from VCBase.
   for (const char* name : {"VCUpdateInfo", "VCAssistance"}) {
     if (!registry.hasController(name)) {

@@ -210,7 +210,8 @@ TEST_F(ClientCoreTest, ObservesItsRequestNamesOnce) {
   for (const char* name :
        {Request_Register, Request_Login, Request_UserInfo, Request_SocialLogin, Request_QuickLogin,
         Request_Logout, Request_Captcha, Request_PaymentConfig, Request_PaymentIAP,
-        Request_PaymentLog, Request_SDKConfig, Request_FakeRegister}) {
+        Request_PaymentLog, Request_SDKConfig, Request_FakeRegister, Request_ForgotPassword,
+        Request_UpdateInfo, Request_ActiveEmail}) {
     EXPECT_EQ(bus.observerCount(handler.get(), name), 1u) << name;
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Controller/APIHandler.h"
 #include "Utility/XUtility.h"
 #include "View/Screen/AlertVC.h"
@@ -47,7 +49,13 @@ TEST_F(ReactionsTest, FacebookClientLoginBecomesASocialLoginOrTakesTheIndicatorD
   EXPECT_EQ(social["openEmail"], Value("a@x.vn"));
   EXPECT_EQ(social["accessToken"], Value("fb-tok"));
   EXPECT_NE(social["openAvatar"].textOrEmpty().find("10001/picture"), std::string::npos);
-  EXPECT_FALSE(bus().saw(Event_HideLoadingView)) << "the login reply takes it down";
+  // The reaction leaves the indicator up: only the login's reply takes it down. The test server
+  // address is a closed port, so that reply ("no reply": the indicator down, then the failure)
+  // may already have come back.
+  const Names names = bus().names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), Event_HideLoadingView),
+            std::count(names.begin(), names.end(), Response_Login_Fail))
+      << "the login reply takes it down";
 }
 
 TEST_F(ReactionsTest, FinishedPurchaseClosesAndPaysTheGameEvenWithoutIds) {

@@ -7,9 +7,6 @@
 #include "Controller/APIHandler.h"
 #include "Data/SDKConfig.h"
 #include "View/Screen/VCLogin.h"
-#include "integration/client/RecordingServer.h"
-#include "kit/launcher/LauncherFixture.h"
-#include "platform/foundation/URLSession.h"
 #include "platform/packs/ActivityOverlay.h"
 #include "platform/packs/BlurredPopover.h"
 #include "platform/ui/Button.h"
@@ -18,6 +15,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/testing/BusRecorder.h"
+#include "screens/ScreenFixture.h"
 
 namespace orvek::testing {
 namespace {
@@ -36,30 +34,11 @@ using Recorder = platform::ui::testing::BusRecorder;
 // The login screen opened from the launcher, as a player meets it: inside a navigation
 // controller in the launcher's popover, over a game whose account server is a recorder on
 // loopback (it answers nothing, so every request ends on the "no reply" path).
-class LoginScreenTest : public LauncherFixture {
+class LoginScreenTest : public ScreenFixture {
  protected:
   void SetUp() override {
     LauncherFixture::SetUp();
-    server_ = std::make_unique<RecordingServer>();
-    writeConfig(Dictionary{{"AppID", "app-1"},
-                           {"AppSecret", "s3cret-key"},
-                           {"AppStoreID", "123"},
-                           {"GoogleSignIn_ClientID", "google-client"},
-                           {"ServerURL", server_->baseURL()},
-                           {"ServerURLDebug", server_->baseURL()},
-                           {"GraphURL", "http://127.0.0.1:9/graph"},
-                           {"FacebookWebURL", "http://127.0.0.1:9/web"}});
-    setUpKit();
-    settle();
-    driver_ = std::make_unique<Driver>(window_);
-  }
-
-  void TearDown() override {
-    driver_.reset();
-    // Closes the kept-alive connections before the server goes.
-    platform::URLSession::shared().resetForTesting();
-    server_.reset();
-    LauncherFixture::TearDown();
+    setUpScreens(true);
   }
 
   static void remember(std::initializer_list<std::pair<const char*, const char*>> accounts) {
@@ -68,12 +47,7 @@ class LoginScreenTest : public LauncherFixture {
     }
   }
 
-  std::shared_ptr<VCLogin> open() {
-    Orvek::getInstance()->showLoginScreen();
-    auto login = std::dynamic_pointer_cast<VCLogin>(driver_->topController());
-    EXPECT_TRUE(login) << driver_->dump();
-    return login;
-  }
+  std::shared_ptr<VCLogin> open() { return openLogin(); }
 
   template <class T = Button>
   std::shared_ptr<T> find(std::string_view name) const {
@@ -82,6 +56,7 @@ class LoginScreenTest : public LauncherFixture {
     return view;
   }
 
+  using ScreenFixture::tap;
   void tap(std::string_view name) {
     auto view = find<View>(name);
     ASSERT_TRUE(view);
@@ -100,9 +75,6 @@ class LoginScreenTest : public LauncherFixture {
     EXPECT_EQ(!login.buttonCancel()->isHidden(), shown);
     return shown;
   }
-
-  std::unique_ptr<RecordingServer> server_;
-  std::unique_ptr<Driver> driver_;
 };
 
 using Fields = std::vector<std::string>;
@@ -333,30 +305,35 @@ TEST_F(LoginScreenTest, LayoutConstantsFollowTheGamesPortraitFlagNotTheDevice) {
   }
 }
 
-TEST_F(LoginScreenTest, RegisterAndForgotPasswordReportTheMissingScreenAndChangeNothing) {
-  struct Case {
-    const char* button;
-    const char* identifier;
-  };
-  const Case cases[] = {
-      {"buttonRegister", "VCRegister"},
-      {"buttonForgotPassword", "VCForgotPassword"},
-  };
+TEST_F(LoginScreenTest, RegisterPushesItsScreenAndForgotPasswordReportsTheMissingOne) {
   auto login = open();
   ASSERT_TRUE(login);
   auto navigation = login->navigationController();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
+  {
+    SCOPED_TRACE("buttonForgotPassword");
     LogLines log;
     Recorder bus;
-    tap(c.button);
-    EXPECT_EQ(log.count(std::string("VCLogin: cannot open \"") + c.identifier + "\""), 1u)
+    tap("buttonForgotPassword");
+    EXPECT_EQ(log.count("VCLogin: cannot open \"VCForgotPassword\""), 1u)
         << ::testing::PrintToString(log.lines());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
     EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
     EXPECT_EQ(driver_->topController(), login);
   }
+  // Registration runs on the same stack, which the login screen hands on, and asks for nothing
+  // yet.
+  Recorder bus;
+  tap("buttonRegister");
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  EXPECT_EQ(navigation->viewControllers().front(), login);
+  EXPECT_TRUE(navigation->lastChangeAnimated());
+  auto screen = std::dynamic_pointer_cast<VCBase>(navigation->topViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->className(), "VCRegisterNew");
+  EXPECT_EQ(screen->refNavController(), navigation);
+  EXPECT_EQ(driver_->topController(), screen);
+  EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
 }
 
 TEST_F(LoginScreenTest, BothCloseControlsCloseTheKitsScreens) {

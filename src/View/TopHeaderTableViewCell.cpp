@@ -1,0 +1,91 @@
+#include "View/TopHeaderTableViewCell.h"
+
+#include "Utility/XUtility.h"
+#include "View/KitClassRegistry.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/TableView.h"
+
+namespace orvek {
+
+namespace {
+
+using platform::ui::View;
+
+template <class T>
+bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
+  outlet = std::dynamic_pointer_cast<T>(view);
+  return !outlet.expired();
+}
+
+}  // namespace
+
+bool TopHeaderTableViewCell::registerNibOn(platform::ui::TableView& table) {
+  KitClassRegistry::registerClasses();
+  auto bundle = XUtility::getInstance()->frameworkBundle();
+  if (!bundle) {
+    platform::Log::write(std::string("TopHeaderTableViewCell: no bundle ") +
+                         XUtility::kBundleIdentifier);
+    return false;
+  }
+  auto nib = platform::ui::Nib::named(kNibName, bundle);
+  if (!nib) {
+    return false;
+  }
+  return table.registerNib(nib.value(), kReuseIdentifier);
+}
+
+void TopHeaderTableViewCell::setTitleData(const std::string& title, bool showBackButton,
+                                          bool showCloseButton) {
+  if (auto label = labelPageTitle()) {
+    label->setText(title);
+  }
+  // A reused row keeps the last screen's choice unless each button is set every time.
+  if (auto back = backButton()) {
+    back->setHidden(!showBackButton);
+  }
+  if (auto close = closeButton()) {
+    close->setHidden(!showCloseButton);
+  }
+}
+
+void TopHeaderTableViewCell::backButtonClicked(const std::shared_ptr<View>& /*sender*/) {
+  if (auto listener = delegate()) {
+    listener->delegateBackButton();
+  }
+}
+
+void TopHeaderTableViewCell::closeButtonClicked(const std::shared_ptr<View>& /*sender*/) {
+  if (auto listener = delegate()) {
+    listener->delegateCloseButton();
+  }
+}
+
+bool TopHeaderTableViewCell::connectOutlet(std::string_view name,
+                                           const std::shared_ptr<View>& view) {
+  if (name == "labelPageTitle") {
+    return assignOutlet(labelPageTitle_, view);
+  }
+  if (name == "backButton") {
+    return assignOutlet(backButton_, view);
+  }
+  if (name == "closeButton") {
+    return assignOutlet(closeButton_, view);
+  }
+  return TableViewCell::connectOutlet(name, view);
+}
+
+platform::ui::OutletOwner::Action TopHeaderTableViewCell::actionNamed(std::string_view selector) {
+  if (selector == "backButtonClicked:") {
+    return [this](const std::shared_ptr<View>& sender) { backButtonClicked(sender); };
+  }
+  if (selector == "closeButtonClicked:") {
+    return [this](const std::shared_ptr<View>& sender) { closeButtonClicked(sender); };
+  }
+  return TableViewCell::actionNamed(selector);
+}
+
+}  // namespace orvek

@@ -4,14 +4,28 @@
 
 #include "View/CellButtonHistoryTrade.h"
 #include "View/CellButtonTransactionCollectionViewCell.h"
+#include "View/CellDetailHistoryTrade.h"
+#include "View/CellDetailTransactionCollectionViewCell.h"
+#include "View/CellFirstInfo.h"
+#include "View/CellFourthInfo.h"
+#include "View/CellMenuCollectionViewCell.h"
+#include "View/CellMenuHistoryTrade.h"
 #include "View/CellRegisterHorizotal.h"
+#include "View/CellSecondInfo.h"
+#include "View/CellThirdInfo.h"
 #include "View/Screen/AlertVC.h"
 #include "View/Screen/FacebookLoginViewController.h"
 #include "View/Screen/RuleViewController.h"
 #include "View/Screen/VCBase.h"
+#include "View/Screen/VCForgotPassword.h"
+#include "View/Screen/VCHistoryTrade.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCRegisterNew.h"
+#include "View/Screen/VCUpdateInfo.h"
+#include "View/Screen/VCUpdateUserInfo.h"
+#include "View/Screen/VCUserInfo.h"
 #include "View/TopHeaderTableViewCell.h"
+#include "View/TradeHistoryCollectionViewCell.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace orvek {
@@ -20,22 +34,37 @@ void KitClassRegistry::registerClasses(platform::ui::ClassRegistry& registry) {
   registry.registerController<VCBase>("VCBase");
   registry.registerController<AlertVC>("AlertVC");
   registry.registerController<VCLogin>("VCLogin");
+  registry.registerController<VCForgotPassword>("VCForgotPassword");
   registry.registerController<FacebookLoginViewController>("FacebookLoginViewController");
   registry.registerController<VCRegisterNew>("VCRegisterNew");
   registry.registerController<RuleViewController>("RuleViewController");
+  registry.registerController<VCUserInfo>("VCUserInfo");
+  registry.registerController<VCUpdateUserInfo>("VCUpdateUserInfo");
   registry.registerView<CellRegisterHorizotal>("CellRegisterHorizotal");
   registry.registerView<CellButtonHistoryTrade>("CellButtonHistoryTrade");
   registry.registerView<CellButtonTransactionCollectionViewCell>(
       "CellButtonTransactionCollectionViewCell");
   registry.registerView<TopHeaderTableViewCell>("TopHeaderTableViewCell");
+  registry.registerController<VCHistoryTrade>("VCHistoryTrade");
+  registry.registerView<CellMenuHistoryTrade>("CellMenuHistoryTrade");
+  registry.registerView<CellDetailHistoryTrade>("CellDetailHistoryTrade");
+  registry.registerView<CellMenuCollectionViewCell>("CellMenuCollectionViewCell");
+  registry.registerView<CellDetailTransactionCollectionViewCell>(
+      "CellDetailTransactionCollectionViewCell");
+  registry.registerView<TradeHistoryCollectionViewCell>("TradeHistoryCollectionViewCell");
+  registry.registerController<VCUpdateInfo>("VCUpdateInfo");
+  registry.registerView<CellFirstInfo>("CellFirstInfo");
+  registry.registerView<CellSecondInfo>("CellSecondInfo");
+  registry.registerView<CellThirdInfo>("CellThirdInfo");
+  registry.registerView<CellFourthInfo>("CellFourthInfo");
   // Screens that derive from VCBase.
-  for (const char* name : {"VCUpdateInfo", "VCAssistance"}) {
+  for (const char* name : {"VCAssistance"}) {
     if (!registry.hasController(name)) {
       registry.registerController<VCBase>(name);
     }
   }
   // Screens that are plain controllers.
-  for (const char* name : {"MainViewController", "VCHistoryTrade"}) {
+  for (const char* name : {"MainViewController"}) {
     if (!registry.hasController(name)) {
       registry.registerController<platform::ui::ViewController>(name);
     }

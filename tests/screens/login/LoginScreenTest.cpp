@@ -305,35 +305,35 @@ TEST_F(LoginScreenTest, LayoutConstantsFollowTheGamesPortraitFlagNotTheDevice) {
   }
 }
 
-TEST_F(LoginScreenTest, RegisterPushesItsScreenAndForgotPasswordReportsTheMissingOne) {
+TEST_F(LoginScreenTest, RegisterAndForgotPasswordPushTheirScreensOnTheSameStack) {
+  struct Case {
+    const char* button;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"buttonForgotPassword", "VCForgotPassword"},
+      {"buttonRegister", "VCRegisterNew"},
+  };
   auto login = open();
   ASSERT_TRUE(login);
   auto navigation = login->navigationController();
-  {
-    SCOPED_TRACE("buttonForgotPassword");
-    LogLines log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    // Each runs on the stack the login screen hands on, and asks for nothing yet.
     Recorder bus;
-    tap("buttonForgotPassword");
-    EXPECT_EQ(log.count("VCLogin: cannot open \"VCForgotPassword\""), 1u)
-        << ::testing::PrintToString(log.lines());
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+    tap(c.button);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->viewControllers().front(), login);
+    EXPECT_TRUE(navigation->lastChangeAnimated());
+    auto screen = std::dynamic_pointer_cast<VCBase>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->className(), c.screen);
+    EXPECT_EQ(screen->refNavController(), navigation);
+    EXPECT_EQ(driver_->topController(), screen);
     EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
-    EXPECT_EQ(driver_->topController(), login);
+    navigation->popViewController(false);
+    settle();
   }
-  // Registration runs on the same stack, which the login screen hands on, and asks for nothing
-  // yet.
-  Recorder bus;
-  tap("buttonRegister");
-  ASSERT_EQ(navigation->viewControllers().size(), 2u);
-  EXPECT_EQ(navigation->viewControllers().front(), login);
-  EXPECT_TRUE(navigation->lastChangeAnimated());
-  auto screen = std::dynamic_pointer_cast<VCBase>(navigation->topViewController());
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->className(), "VCRegisterNew");
-  EXPECT_EQ(screen->refNavController(), navigation);
-  EXPECT_EQ(driver_->topController(), screen);
-  EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
 }
 
 TEST_F(LoginScreenTest, BothCloseControlsCloseTheKitsScreens) {

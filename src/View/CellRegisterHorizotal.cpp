@@ -16,6 +16,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OutletBinding.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace orvek {
@@ -27,12 +28,6 @@ using platform::ui::Color;
 using platform::ui::Label;
 using platform::ui::TextField;
 using platform::ui::View;
-
-template <class T>
-bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
-  outlet = std::dynamic_pointer_cast<T>(view);
-  return !outlet.expired();
-}
 
 void hideView(const std::shared_ptr<View>& view, bool hidden) {
   if (view) {
@@ -389,73 +384,52 @@ void CellRegisterHorizotal::textFieldDidEndEditing(const std::shared_ptr<TextFie
 
 // --- Bindings ------------------------------------------------------------------------------------
 
-template <auto Member>
-bool CellRegisterHorizotal::bindOutlet(CellRegisterHorizotal& cell,
-                                       const std::shared_ptr<View>& view) {
-  return assignOutlet(cell.*Member, view);
-}
-
 bool CellRegisterHorizotal::connectOutlet(std::string_view name,
                                           const std::shared_ptr<View>& view) {
   using Cell = CellRegisterHorizotal;
-  struct Entry {
-    const char* name;
-    bool (*bind)(Cell&, const std::shared_ptr<View>&);
+  static constexpr platform::ui::OutletEntry<CellRegisterHorizotal> kOutlets[] = {
+      {"labelHeader", &platform::ui::bindOutlet<&Cell::labelHeader_>},
+      {"tfUsername", &platform::ui::bindOutlet<&Cell::tfUsername_>},
+      {"labelUsername", &platform::ui::bindOutlet<&Cell::labelUsername_>},
+      {"labelUser", &platform::ui::bindOutlet<&Cell::labelUser_>},
+      {"labelAlertUserName", &platform::ui::bindOutlet<&Cell::labelAlertUserName_>},
+      {"tfPassword", &platform::ui::bindOutlet<&Cell::tfPassword_>},
+      {"labelPassword", &platform::ui::bindOutlet<&Cell::labelPassword_>},
+      {"tfConfirmPass", &platform::ui::bindOutlet<&Cell::tfConfirmPass_>},
+      {"tfEmail", &platform::ui::bindOutlet<&Cell::tfEmail_>},
+      {"labelEmail", &platform::ui::bindOutlet<&Cell::labelEmail_>},
+      {"tfPhoneNumber", &platform::ui::bindOutlet<&Cell::tfPhoneNumber_>},
+      {"labelPhoneNumber", &platform::ui::bindOutlet<&Cell::labelPhoneNumber_>},
+      {"tfAddress", &platform::ui::bindOutlet<&Cell::tfAddress_>},
+      {"tfDateOfBirth", &platform::ui::bindOutlet<&Cell::tfDateOfBirth_>},
+      {"tfCMND", &platform::ui::bindOutlet<&Cell::tfCMND_>},
+      {"labelCmnd", &platform::ui::bindOutlet<&Cell::labelCmnd_>},
+      {"tfPlaceCMND", &platform::ui::bindOutlet<&Cell::tfPlaceCMND_>},
+      {"tfDateCMND", &platform::ui::bindOutlet<&Cell::tfDateCMND_>},
+      {"buttonCheck", &platform::ui::bindOutlet<&Cell::buttonCheck_>},
+      {"labelTermAndCondition", &platform::ui::bindOutlet<&Cell::labelTermAndCondition_>},
+      {"buttonAccept", &platform::ui::bindOutlet<&Cell::buttonAccept_>},
+      {"buttonQuit", &platform::ui::bindOutlet<&Cell::buttonQuit_>},
+      {"viewFooter", &platform::ui::bindOutlet<&Cell::viewFooter_>},
+      {"labelCopyright", &platform::ui::bindOutlet<&Cell::labelCopyright_>},
+      {"labelHotline", &platform::ui::bindOutlet<&Cell::labelHotline_>},
   };
-  static constexpr Entry kOutlets[] = {
-      {"labelHeader", &bindOutlet<&Cell::labelHeader_>},
-      {"tfUsername", &bindOutlet<&Cell::tfUsername_>},
-      {"labelUsername", &bindOutlet<&Cell::labelUsername_>},
-      {"labelUser", &bindOutlet<&Cell::labelUser_>},
-      {"labelAlertUserName", &bindOutlet<&Cell::labelAlertUserName_>},
-      {"tfPassword", &bindOutlet<&Cell::tfPassword_>},
-      {"labelPassword", &bindOutlet<&Cell::labelPassword_>},
-      {"tfConfirmPass", &bindOutlet<&Cell::tfConfirmPass_>},
-      {"tfEmail", &bindOutlet<&Cell::tfEmail_>},
-      {"labelEmail", &bindOutlet<&Cell::labelEmail_>},
-      {"tfPhoneNumber", &bindOutlet<&Cell::tfPhoneNumber_>},
-      {"labelPhoneNumber", &bindOutlet<&Cell::labelPhoneNumber_>},
-      {"tfAddress", &bindOutlet<&Cell::tfAddress_>},
-      {"tfDateOfBirth", &bindOutlet<&Cell::tfDateOfBirth_>},
-      {"tfCMND", &bindOutlet<&Cell::tfCMND_>},
-      {"labelCmnd", &bindOutlet<&Cell::labelCmnd_>},
-      {"tfPlaceCMND", &bindOutlet<&Cell::tfPlaceCMND_>},
-      {"tfDateCMND", &bindOutlet<&Cell::tfDateCMND_>},
-      {"buttonCheck", &bindOutlet<&Cell::buttonCheck_>},
-      {"labelTermAndCondition", &bindOutlet<&Cell::labelTermAndCondition_>},
-      {"buttonAccept", &bindOutlet<&Cell::buttonAccept_>},
-      {"buttonQuit", &bindOutlet<&Cell::buttonQuit_>},
-      {"viewFooter", &bindOutlet<&Cell::viewFooter_>},
-      {"labelCopyright", &bindOutlet<&Cell::labelCopyright_>},
-      {"labelHotline", &bindOutlet<&Cell::labelHotline_>},
-  };
-  for (const Entry& entry : kOutlets) {
-    if (name == entry.name) {
-      return entry.bind(*this, view);
-    }
+  if (const auto bound = platform::ui::connectFromTable(*this, name, view, kOutlets)) {
+    return *bound;
   }
   return TableViewCell::connectOutlet(name, view);
 }
 
 platform::ui::OutletOwner::Action CellRegisterHorizotal::actionNamed(std::string_view selector) {
-  using Handler = void (CellRegisterHorizotal::*)(const std::shared_ptr<View>&);
-  struct Entry {
-    const char* selector;
-    Handler handler;
-  };
-  static constexpr Entry kActions[] = {
+  static constexpr platform::ui::ActionEntry<CellRegisterHorizotal> kActions[] = {
       {"onBtnConfirmClicked:", &CellRegisterHorizotal::onBtnConfirmClicked},
       {"onBtnBackClicked:", &CellRegisterHorizotal::onBtnBackClicked},
       {"onBtnQuitClicked:", &CellRegisterHorizotal::onBtnQuitClicked},
       {"closeView:", &CellRegisterHorizotal::closeView},
       {"onBtnCheckClicked:", &CellRegisterHorizotal::onBtnCheckClicked},
   };
-  for (const Entry& entry : kActions) {
-    if (selector == entry.selector) {
-      return [this, handler = entry.handler](const std::shared_ptr<View>& sender) {
-        (this->*handler)(sender);
-      };
-    }
+  if (auto action = platform::ui::actionFromTable(*this, selector, kActions)) {
+    return action;
   }
   return TableViewCell::actionNamed(selector);
 }

@@ -152,9 +152,6 @@ class CellRegisterHorizotal : public platform::ui::TableViewCell,
   // The ten fields, their keys and their prompts, in the order the form shows them.
   static const FieldKey kFields[10];
 
-  template <auto Member>
-  static bool bindOutlet(CellRegisterHorizotal& cell,
-                         const std::shared_ptr<platform::ui::View>& view);
   std::shared_ptr<CellRegisterHorizotal> self();
   void styleControls();
   void makeDatePickers();

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OutletBinding.h"
 #include "platform/ui/TextField.h"
 
 namespace orvek {
@@ -18,11 +19,7 @@ namespace {
 
 using platform::ui::View;
 
-template <class T>
-bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
-  outlet = std::dynamic_pointer_cast<T>(view);
-  return !outlet.expired();
-}
+using platform::ui::assignOutlet;
 
 template <class T>
 void setViewHidden(const std::shared_ptr<T>& view, bool hidden) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/OutletBinding.h"
 #include "platform/ui/TableView.h"
 
 namespace orvek {
@@ -15,11 +16,7 @@ namespace {
 
 using platform::ui::View;
 
-template <class T>
-bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
-  outlet = std::dynamic_pointer_cast<T>(view);
-  return !outlet.expired();
-}
+using platform::ui::assignOutlet;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OutletBinding.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
@@ -39,12 +40,6 @@ std::optional<std::string> messageOf(const platform::Value& reply) {
     return msg.description();
   }
   return std::nullopt;
-}
-
-template <class T>
-bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
-  outlet = std::dynamic_pointer_cast<T>(view);
-  return !outlet.expired();
 }
 
 void setNormalBackground(const std::shared_ptr<Button>& button, const char* image) {
@@ -266,31 +261,20 @@ bool VCForgotPassword::textFieldShouldReturn(
 
 // --- Storyboard bindings -------------------------------------------------------------------------
 
-template <auto Member>
-bool VCForgotPassword::bindOutlet(VCForgotPassword& screen, const std::shared_ptr<View>& view) {
-  return assignOutlet(screen.*Member, view);
-}
-
 bool VCForgotPassword::connectOutlet(std::string_view name, const std::shared_ptr<View>& view) {
-  struct Entry {
-    const char* name;
-    bool (*bind)(VCForgotPassword&, const std::shared_ptr<View>&);
+  static constexpr platform::ui::OutletEntry<VCForgotPassword> kOutlets[] = {
+      {"tfUserName", &platform::ui::bindOutlet<&VCForgotPassword::tfUserName_>},
+      {"tfInputOTP", &platform::ui::bindOutlet<&VCForgotPassword::tfInputOTP_>},
+      {"buttonPhone", &platform::ui::bindOutlet<&VCForgotPassword::buttonPhone_>},
+      {"buttonEmail", &platform::ui::bindOutlet<&VCForgotPassword::buttonEmail_>},
+      {"buttonConfirm", &platform::ui::bindOutlet<&VCForgotPassword::buttonConfirm_>},
+      {"buttonQuit", &platform::ui::bindOutlet<&VCForgotPassword::buttonQuit_>},
+      {"labelNoteWarning", &platform::ui::bindOutlet<&VCForgotPassword::labelNoteWarning_>},
+      {"imageWarning", &platform::ui::bindOutlet<&VCForgotPassword::imageWarning_>},
+      {"masterView", &platform::ui::bindOutlet<&VCForgotPassword::masterView_>},
   };
-  static constexpr Entry kOutlets[] = {
-      {"tfUserName", &bindOutlet<&VCForgotPassword::tfUserName_>},
-      {"tfInputOTP", &bindOutlet<&VCForgotPassword::tfInputOTP_>},
-      {"buttonPhone", &bindOutlet<&VCForgotPassword::buttonPhone_>},
-      {"buttonEmail", &bindOutlet<&VCForgotPassword::buttonEmail_>},
-      {"buttonConfirm", &bindOutlet<&VCForgotPassword::buttonConfirm_>},
-      {"buttonQuit", &bindOutlet<&VCForgotPassword::buttonQuit_>},
-      {"labelNoteWarning", &bindOutlet<&VCForgotPassword::labelNoteWarning_>},
-      {"imageWarning", &bindOutlet<&VCForgotPassword::imageWarning_>},
-      {"masterView", &bindOutlet<&VCForgotPassword::masterView_>},
-  };
-  for (const Entry& entry : kOutlets) {
-    if (name == entry.name) {
-      return entry.bind(*this, view);
-    }
+  if (const auto bound = platform::ui::connectFromTable(*this, name, view, kOutlets)) {
+    return *bound;
   }
   if (name == "viewOut") {
     viewOut_ = view;
@@ -301,43 +285,27 @@ bool VCForgotPassword::connectOutlet(std::string_view name, const std::shared_pt
 
 bool VCForgotPassword::connectConstraint(std::string_view name,
                                          const std::shared_ptr<LayoutConstraint>& constraint) {
-  struct Entry {
-    const char* name;
-    std::weak_ptr<LayoutConstraint> VCForgotPassword::*slot;
-  };
-  static constexpr Entry kConstraints[] = {
+  static constexpr platform::ui::ConstraintEntry<VCForgotPassword> kConstraints[] = {
       {"contraintWidth", &VCForgotPassword::contraintWidth_},
       {"contraintHeigh", &VCForgotPassword::contraintHeigh_},
       {"topLogoCs", &VCForgotPassword::topLogoCs_},
       {"botConstrain", &VCForgotPassword::botConstrain_},
   };
-  for (const Entry& entry : kConstraints) {
-    if (name == entry.name) {
-      this->*entry.slot = constraint;
-      return constraint != nullptr;
-    }
+  if (const auto bound = platform::ui::connectFromTable(*this, name, constraint, kConstraints)) {
+    return *bound;
   }
   return VCBase::connectConstraint(name, constraint);
 }
 
 platform::ui::OutletOwner::Action VCForgotPassword::actionNamed(std::string_view selector) {
-  using Handler = void (VCForgotPassword::*)(const std::shared_ptr<View>&);
-  struct Entry {
-    const char* selector;
-    Handler handler;
-  };
-  static constexpr Entry kActions[] = {
+  static constexpr platform::ui::ActionEntry<VCForgotPassword> kActions[] = {
       {"onBtnMobile:", &VCForgotPassword::onBtnMobile},
       {"onBtnEmail:", &VCForgotPassword::onBtnEmail},
       {"onFindPassword:", &VCForgotPassword::onFindPassword},
       {"onBtnQuit:", &VCForgotPassword::onBtnQuit},
   };
-  for (const Entry& entry : kActions) {
-    if (selector == entry.selector) {
-      return [this, handler = entry.handler](const std::shared_ptr<View>& sender) {
-        (this->*handler)(sender);
-      };
-    }
+  if (auto action = platform::ui::actionFromTable(*this, selector, kActions)) {
+    return action;
   }
   return VCBase::actionNamed(selector);
 }

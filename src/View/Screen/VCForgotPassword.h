@@ -104,8 +104,6 @@ class VCForgotPassword : public VCBase,
   Action actionNamed(std::string_view selector) override;
 
  private:
-  template <auto Member>
-  static bool bindOutlet(VCForgotPassword& screen, const std::shared_ptr<platform::ui::View>& view);
   std::shared_ptr<VCForgotPassword> self();
   void styleControls();
   void prepareFields();

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OutletBinding.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -32,14 +33,6 @@ using platform::ui::View;
 
 void post(const char* name, platform::Value payload = {}) {
   platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
-}
-
-// Binds an outlet of the expected class; a view of another class leaves it unbound and fails
-// the load, naming the outlet.
-template <class T>
-bool assignOutlet(std::weak_ptr<T>& outlet, const std::shared_ptr<View>& view) {
-  outlet = std::dynamic_pointer_cast<T>(view);
-  return !outlet.expired();
 }
 
 void setConstant(const std::weak_ptr<LayoutConstraint>& constraint, double constant) {
@@ -415,50 +408,35 @@ bool VCLogin::textFieldShouldReturn(const std::shared_ptr<platform::ui::TextFiel
 
 // --- Storyboard bindings -------------------------------------------------------------------------
 
-template <auto Member>
-bool VCLogin::bindOutlet(VCLogin& screen, const std::shared_ptr<View>& view) {
-  return assignOutlet(screen.*Member, view);
-}
-
 bool VCLogin::connectOutlet(std::string_view name, const std::shared_ptr<View>& view) {
-  struct Entry {
-    const char* name;
-    bool (*bind)(VCLogin&, const std::shared_ptr<View>&);
+  static constexpr platform::ui::OutletEntry<VCLogin> kOutlets[] = {
+      {"tfUserName", &platform::ui::bindOutlet<&VCLogin::tfUserName_>},
+      {"tfPassword", &platform::ui::bindOutlet<&VCLogin::tfPassword_>},
+      {"pickerView", &platform::ui::bindOutlet<&VCLogin::pickerView_>},
+      {"buttonOk", &platform::ui::bindOutlet<&VCLogin::buttonOk_>},
+      {"buttonCancel", &platform::ui::bindOutlet<&VCLogin::buttonCancel_>},
+      {"buttonLogin", &platform::ui::bindOutlet<&VCLogin::buttonLogin_>},
+      {"buttonRegister", &platform::ui::bindOutlet<&VCLogin::buttonRegister_>},
+      {"BtnClose", &platform::ui::bindOutlet<&VCLogin::BtnClose_>},
+      {"borderUsername", &platform::ui::bindOutlet<&VCLogin::borderUsername_>},
+      {"borderPassword", &platform::ui::bindOutlet<&VCLogin::borderPassword_>},
+      {"viewBG", &platform::ui::bindOutlet<&VCLogin::viewBG_>},
+      {"viewBg", &platform::ui::bindOutlet<&VCLogin::viewBg_>},
+      {"imageBackground", &platform::ui::bindOutlet<&VCLogin::imageBackground_>},
+      {"borderRegisterButton", &platform::ui::bindOutlet<&VCLogin::borderRegisterButton_>},
+      {"buttonAccountsLogin", &platform::ui::bindOutlet<&VCLogin::buttonAccountsLogin_>},
+      {"viewBlur", &platform::ui::bindOutlet<&VCLogin::viewBlur_>},
+      {"ScrollV", &platform::ui::bindOutlet<&VCLogin::ScrollV_>},
   };
-  static constexpr Entry kOutlets[] = {
-      {"tfUserName", &bindOutlet<&VCLogin::tfUserName_>},
-      {"tfPassword", &bindOutlet<&VCLogin::tfPassword_>},
-      {"pickerView", &bindOutlet<&VCLogin::pickerView_>},
-      {"buttonOk", &bindOutlet<&VCLogin::buttonOk_>},
-      {"buttonCancel", &bindOutlet<&VCLogin::buttonCancel_>},
-      {"buttonLogin", &bindOutlet<&VCLogin::buttonLogin_>},
-      {"buttonRegister", &bindOutlet<&VCLogin::buttonRegister_>},
-      {"BtnClose", &bindOutlet<&VCLogin::BtnClose_>},
-      {"borderUsername", &bindOutlet<&VCLogin::borderUsername_>},
-      {"borderPassword", &bindOutlet<&VCLogin::borderPassword_>},
-      {"viewBG", &bindOutlet<&VCLogin::viewBG_>},
-      {"viewBg", &bindOutlet<&VCLogin::viewBg_>},
-      {"imageBackground", &bindOutlet<&VCLogin::imageBackground_>},
-      {"borderRegisterButton", &bindOutlet<&VCLogin::borderRegisterButton_>},
-      {"buttonAccountsLogin", &bindOutlet<&VCLogin::buttonAccountsLogin_>},
-      {"viewBlur", &bindOutlet<&VCLogin::viewBlur_>},
-      {"ScrollV", &bindOutlet<&VCLogin::ScrollV_>},
-  };
-  for (const Entry& entry : kOutlets) {
-    if (name == entry.name) {
-      return entry.bind(*this, view);
-    }
+  if (const auto bound = platform::ui::connectFromTable(*this, name, view, kOutlets)) {
+    return *bound;
   }
   return VCBase::connectOutlet(name, view);
 }
 
 bool VCLogin::connectConstraint(std::string_view name,
                                 const std::shared_ptr<LayoutConstraint>& constraint) {
-  struct Entry {
-    const char* name;
-    std::weak_ptr<LayoutConstraint> VCLogin::*slot;
-  };
-  static constexpr Entry kConstraints[] = {
+  static constexpr platform::ui::ConstraintEntry<VCLogin> kConstraints[] = {
       {"logoTopConstraint", &VCLogin::logoTopConstraint_},
       {"logoBottom", &VCLogin::logoBottom_},
       {"maginLeftTf", &VCLogin::maginLeftTf_},
@@ -472,22 +450,14 @@ bool VCLogin::connectConstraint(std::string_view name,
       {"contraintWidth", &VCLogin::contraintWidth_},
       {"contraintHeight", &VCLogin::contraintHeight_},
   };
-  for (const Entry& entry : kConstraints) {
-    if (name == entry.name) {
-      this->*entry.slot = constraint;
-      return constraint != nullptr;
-    }
+  if (const auto bound = platform::ui::connectFromTable(*this, name, constraint, kConstraints)) {
+    return *bound;
   }
   return VCBase::connectConstraint(name, constraint);
 }
 
 platform::ui::OutletOwner::Action VCLogin::actionNamed(std::string_view selector) {
-  using Handler = void (VCLogin::*)(const std::shared_ptr<View>&);
-  struct Entry {
-    const char* selector;
-    Handler handler;
-  };
-  static constexpr Entry kActions[] = {
+  static constexpr platform::ui::ActionEntry<VCLogin> kActions[] = {
       {"onBtnLogin:", &VCLogin::onBtnLogin},
       {"onBtnPlayNow:", &VCLogin::onBtnPlayNow},
       {"onBtnLoginFacebook:", &VCLogin::onBtnLoginFacebook},
@@ -502,12 +472,8 @@ platform::ui::OutletOwner::Action VCLogin::actionNamed(std::string_view selector
       {"buttonOK:", &VCLogin::buttonOK},
       {"buttonCancel:", &VCLogin::buttonCancel},
   };
-  for (const Entry& entry : kActions) {
-    if (selector == entry.selector) {
-      return [this, handler = entry.handler](const std::shared_ptr<View>& sender) {
-        (this->*handler)(sender);
-      };
-    }
+  if (auto action = platform::ui::actionFromTable(*this, selector, kActions)) {
+    return action;
   }
   return VCBase::actionNamed(selector);
 }

@@ -151,8 +151,6 @@ class VCLogin : public VCBase,
   Action actionNamed(std::string_view selector) override;
 
  private:
-  template <auto Member>
-  static bool bindOutlet(VCLogin& screen, const std::shared_ptr<platform::ui::View>& view);
   std::shared_ptr<VCLogin> self();
   void styleControls();
   void observeOrientation();

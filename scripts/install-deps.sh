@@ -4,9 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ pkg-config
-  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev
+  cmake g++ pkg-config ccache
+  # clang and its runtimes (libFuzzer among them) build the fuzz targets.
+  clang libclang-rt-14-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Locale sources: a test builds a Turkish locale to prove signing ignores the game's locale.
+  locales
 )
 
 missing=()

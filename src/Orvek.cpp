@@ -186,7 +186,8 @@ void Orvek::setupWithWindow(const std::shared_ptr<platform::ui::Window>& window,
       return;
     }
   }
-  // Before the account-server client is made: it takes its base address when it is created.
+  // The account-server client reads the addresses at each request, so they hold even when the
+  // game made it earlier (setDomainDebug and the like before setup).
   ServerAddresses::applyConfiguration(config);
   setAppID(appID, appSecret);
   setGoogleSignInClientID(googleClientID);
@@ -379,11 +380,17 @@ void Orvek::handleCallbackToGamePayment(const platform::Value& payload) {
   }
 }
 void Orvek::handleShowSDK() {
+  handleShowSDKView();
+}
+void Orvek::handleHideSDK() {
+  handleCloseSDKView();
+}
+void Orvek::handleShowSDKView() {
   if (showSDKCallback_) {
     showSDKCallback_();
   }
 }
-void Orvek::handleHideSDK() {
+void Orvek::handleCloseSDKView() {
   if (closeSDKCallback_) {
     closeSDKCallback_();
   }

@@ -156,8 +156,12 @@ class Orvek : public std::enable_shared_from_this<Orvek> {
   void handleCallbackToGameLogin(const platform::Value& payload);
   void handleCallbackToGameLogout();
   void handleCallbackToGamePayment(const platform::Value& payload);
+  // "evt_handleShowSDK" and "evt_handleHideSDK": the handlers run the game's screens-shown and
+  // screens-closed callbacks through handleShowSDKView and handleCloseSDKView.
   void handleShowSDK();
   void handleHideSDK();
+  void handleShowSDKView();
+  void handleCloseSDKView();
 
   DictionaryCallback loginCallback_;
   Callback logoutCallback_;

@@ -1,9 +1,8 @@
 #include "examples/demo-game/DemoGame.h"
 
-#include <utility>
-
 #include "Orvek.h"
 #include "Utility/EventNames.h"
+#include "examples/demo-game/CatalogueStore.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
 #include "platform/foundation/Bundle.h"
@@ -11,7 +10,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/SandboxStore.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -39,8 +37,7 @@ DemoGame::~DemoGame() {
   platform::Assertion::setHandler({});
 }
 
-void DemoGame::launch(const GameFolders& folders,
-                      std::vector<platform::services::Product> products) {
+void DemoGame::launch(const GameFolders& folders) {
   platform::Environment::setDataDirectory(folders.data);
   platform::Environment::setMainBundleDirectory(folders.bundle);
   platform::Environment::setBundleSearchDirectories({folders.resources});
@@ -55,9 +52,7 @@ void DemoGame::launch(const GameFolders& folders,
 
   // The store of a device without one: purchases go through, nothing is charged. Installed
   // before the kit starts, which watches the store's queue from then on.
-  auto store = std::make_shared<platform::services::SandboxStore>();
-  store->setProducts(std::move(products));
-  platform::services::Services::setStore(store);
+  platform::services::Services::setStore(std::make_shared<CatalogueStore>());
 
   window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
   gameScreen_ = std::make_shared<platform::ui::ViewController>();

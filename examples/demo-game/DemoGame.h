@@ -3,10 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "platform/foundation/Value.h"
-#include "platform/services/Product.h"
 #include "platform/ui/testing/BusRecorder.h"
 #include "platform/ui/testing/Driver.h"
 
@@ -40,9 +38,10 @@ class DemoGame {
   DemoGame(const DemoGame&) = delete;
   DemoGame& operator=(const DemoGame&) = delete;
 
-  // Points the platform at the folders, installs a store sandbox selling `products`, makes the
-  // window and starts the kit. A bad OrvekConfig.plist throws StepFailure with the kit's message.
-  void launch(const GameFolders& folders, std::vector<platform::services::Product> products);
+  // Points the platform at the folders, installs a store sandbox selling what the account
+  // server's catalogue lists, makes the window and starts the kit. A bad OrvekConfig.plist throws
+  // StepFailure with the kit's message.
+  void launch(const GameFolders& folders);
 
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
   platform::ui::testing::Driver& driver() { return *driver_; }

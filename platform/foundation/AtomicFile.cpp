@@ -71,9 +71,53 @@ std::string AtomicFile::temporaryPrefix(const std::filesystem::path& path) {
   return "." + path.filename().string() + ".tmp-";
 }
 
-AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path) {
+std::error_code AtomicFile::createFolder(const std::filesystem::path& folder,
+                                         std::filesystem::perms permissions) {
+  // "a/b/" names the folder "a/b".
+  const std::filesystem::path target = folder.has_filename() ? folder : folder.parent_path();
+  std::error_code error;
+  if (target.has_parent_path()) {
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (error) {
+      return error;
+    }
+  }
+  const auto mode = static_cast<mode_t>(permissions) & 07777;
+  if (::mkdir(target.c_str(), mode) != 0) {
+    return errno == EEXIST ? std::error_code() : lastError();
+  }
+  // mkdir's mode went through the umask, which may have taken bits away.
+  FileDescriptor made(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!made.valid() || ::fchmod(made.get(), mode) != 0) {
+    return lastError();
+  }
+  return {};
+}
+
+std::size_t AtomicFile::removeTemporaries(const std::filesystem::path& path) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string prefix = temporaryPrefix(path);
+  std::size_t removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::error_code ignored;
+    if (entry->path().filename().string().starts_with(prefix) &&
+        entry->symlink_status(ignored).type() == std::filesystem::file_type::regular &&
+        ::unlink(entry->path().c_str()) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, Links links) {
   ReadResult result;
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever. It changes
+  // nothing for the plain files that are read below.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+  FileDescriptor file(::open(path.c_str(), flags));
   if (!file.valid()) {
     result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
     if (result.status == ReadStatus::Unreadable) {
@@ -89,7 +133,8 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path) {
   }
   if (!S_ISREG(info.st_mode)) {
     result.status = ReadStatus::Unreadable;
-    result.error = std::make_error_code(std::errc::is_a_directory);
+    result.error = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
+                                                              : std::errc::invalid_argument);
     return result;
   }
   std::vector<char> buffer(64 * 1024);

@@ -10,7 +10,9 @@ namespace platform {
 // before it starts the kit, tests point them at a temporary folder.
 class Environment {
  public:
-  // Folder for user defaults, the secure store and the stable device identifiers.
+  // Folder for user defaults, the secure store and the stable device identifiers. The stores make
+  // it owner-only (0700), whatever the umask, when they find it missing
+  // (AtomicFile::createFolder).
   static std::filesystem::path dataDirectory();
   static void setDataDirectory(std::filesystem::path path);
 

@@ -9,6 +9,10 @@
 namespace platform {
 
 // JSON text to and from Values. Numbers keep integer, real and boolean apart; null becomes Null.
+//
+// Every JSON the kit reads (replies, the stores' files, storyboards and nibs) goes through parse():
+// its depth bound is what keeps the recursive work on a parsed value (decoding it, and Value's own
+// copy, comparison and destruction) within the stack, whatever the text.
 class JSON {
  public:
   // The top level must be an object or an array; anything else (a bare string or number, plain

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
 
 namespace platform {
@@ -16,13 +17,19 @@ void JSONFileStore::loadLocked() const {
     return;
   }
   loaded_ = true;
+  refused_ = false;
   path_ = format_.location();
   values_.clear();
-  if (format_.inspect) {
-    format_.inspect(path_);
+  if (format_.inspect && !format_.inspect(path_)) {
+    refused_ = true;
+    return;
+  }
+  if (const std::size_t removed = AtomicFile::removeTemporaries(path_)) {
+    Log::write(format_.name + ": removed " + std::to_string(removed) +
+               " temporary file(s) that an interrupted write of " + path_.string() + " left");
   }
 
-  const AtomicFile::ReadResult file = AtomicFile::read(path_);
+  const AtomicFile::ReadResult file = AtomicFile::read(path_, AtomicFile::Links::Refuse);
   if (file.status == AtomicFile::ReadStatus::Missing) {
     return;
   }
@@ -31,28 +38,36 @@ void JSONFileStore::loadLocked() const {
                "); starting empty, the next change replaces it");
     return;
   }
-  const json stored = json::parse(file.contents, nullptr, /*allow_exceptions=*/false);
-  Dictionary decoded;
-  bool valid = stored.is_object();
-  if (valid) {
-    for (const auto& [key, member] : stored.items()) {
-      auto value = format_.decode(member);
-      if (!value) {
-        valid = false;
-        break;
-      }
-      decoded.insert_or_assign(key, std::move(*value));
-    }
-  }
-  if (!valid) {
-    Log::write(format_.name + ": " + path_.string() +
-               " is corrupt; starting empty, the next change replaces it");
+  if (auto decoded = decodeFile(file.contents)) {
+    values_ = std::move(*decoded);
     return;
   }
-  values_ = std::move(decoded);
+  Log::write(format_.name + ": " + path_.string() +
+             " is corrupt; starting empty, the next change replaces it");
+}
+
+std::optional<Dictionary> JSONFileStore::decodeFile(std::string_view text) const {
+  const std::optional<Value> stored = JSON::parse(text);
+  const Dictionary* members = stored ? stored->dictionary() : nullptr;
+  if (!members) {
+    return std::nullopt;
+  }
+  Dictionary decoded;
+  for (const auto& [key, member] : *members) {
+    auto value = format_.decode(member);
+    if (!value) {
+      return std::nullopt;
+    }
+    decoded.emplace_hint(decoded.end(), key, std::move(*value));
+  }
+  return decoded;
 }
 
 bool JSONFileStore::writeLocked() {
+  if (refused_) {
+    dirty_ = true;
+    return false;
+  }
   json out = json::object();
   for (const auto& [key, value] : values_) {
     out[key] = format_.encode(value);
@@ -135,6 +150,7 @@ void JSONFileStore::reload() {
 void JSONFileStore::forget() {
   std::lock_guard lock(mutex_);
   loaded_ = false;
+  refused_ = false;
   dirty_ = false;
   values_.clear();
   path_.clear();

@@ -17,11 +17,14 @@ namespace platform {
 // preferences and the secrets have in common, so both read, survive damage and write the same
 // way.
 //
-// The file is read once, on first use. One that is missing reads as empty; one that cannot be
-// read, is not a JSON object, or holds a member the format refuses also reads as empty and is
-// logged by its path, never by its content. Every change replaces the file atomically; a write
-// that fails is logged, the change stays in memory, and the next change (or synchronize) writes
-// it.
+// The file is read once, on first use, through the kit's one bounded JSON parse; temporary files
+// that interrupted writes left beside it are removed then. One that is missing reads as empty; one
+// that cannot be read (a link or anything but a plain file included: no link is followed and no
+// FIFO waited on), is not a JSON object, nests too deep, or holds a member the format refuses also
+// reads as empty and is logged by its path, never by its content. Every change replaces the file
+// atomically; a write that fails is logged, the change stays in memory, and the next change (or
+// synchronize) writes it. A store whose inspection refuses its file keeps its values in memory only
+// until the next reload.
 //
 // Thread-safe.
 class JSONFileStore {
@@ -32,16 +35,18 @@ class JSONFileStore {
     std::string name;
     // Where the file is; asked on each first read, so it follows the data folder of that moment.
     std::function<std::filesystem::path()> location;
-    // Runs before each first read (a store may repair what it finds); may be empty.
-    std::function<void(const std::filesystem::path& file)> inspect;
+    // Runs before each first read and may repair what it finds; may be empty. False refuses the
+    // file and its folder: nothing is read from there or written there until the next reload, and
+    // the values live in memory only. The inspection logs why.
+    std::function<bool(const std::filesystem::path& file)> inspect;
     // Makes the file's folder before a write; an error stops the write.
     std::function<std::error_code(const std::filesystem::path& folder)> makeFolder;
     // The mode of the file, whatever the umask.
     std::filesystem::perms permissions =
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-    // One member of the file as a value; nothing when it is not valid, which makes the whole
-    // file corrupt.
-    std::function<std::optional<Value>(const nlohmann::json& member)> decode;
+    // One member of the file, as the JSON parse gave it, as a stored value; nothing when it is not
+    // valid, which makes the whole file corrupt.
+    std::function<std::optional<Value>(const Value& member)> decode;
     // A stored value as a member of the file. Only values the owning store let in reach it.
     std::function<nlohmann::json(const Value& value)> encode;
     // Ends the file with a line break, for files a person may open.
@@ -62,7 +67,8 @@ class JSONFileStore {
   bool set(std::string_view key, Value value);
   // Removes the key and writes the file. A missing key writes only a change still pending.
   bool remove(std::string_view key);
-  // Writes a change still pending; true when the file holds what memory holds.
+  // Writes a change still pending; true when the file holds what memory holds (never for a refused
+  // file).
   bool synchronize();
 
   // Drops what is in memory and reads the file again, as a restart would.
@@ -74,6 +80,9 @@ class JSONFileStore {
 
  private:
   void loadLocked() const;
+  // The file's members as stored values; nothing when the file is not a JSON object of members
+  // the format accepts.
+  std::optional<Dictionary> decodeFile(std::string_view text) const;
   bool writeLocked();
 
   const Format format_;
@@ -81,6 +90,7 @@ class JSONFileStore {
   mutable bool loaded_ = false;
   mutable std::filesystem::path path_;
   mutable Dictionary values_;
+  mutable bool refused_ = false;
   bool dirty_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListLimits.h"
 
 namespace platform {
 
@@ -79,9 +80,10 @@ std::optional<Value> toValue(plist_t node) {
     case PLIST_ARRAY:
       return arrayToValue(node);
     case PLIST_STRING: {
-      char* raw = nullptr;
-      plist_get_string_val(node, &raw);
-      return Value(takeString(raw));
+      // By pointer and length: the copying accessor asserts that the text holds no NUL.
+      std::uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return Value(text ? std::string(text, length) : std::string());
     }
     case PLIST_BOOLEAN: {
       std::uint8_t flag = 0;
@@ -170,19 +172,40 @@ PlistPtr toPlist(const Value& value) {
   return nullptr;
 }
 
-}  // namespace
-
-std::optional<Value> PropertyList::parse(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+// The plist in `bytes`, or nothing with `why` saying what is wrong with them.
+std::optional<Value> parseExplaining(std::string_view bytes, std::string& why) {
+  if (bytes.empty()) {
+    why = "the file is empty";
+    return std::nullopt;
+  }
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+    why = "the file is too large";
+    return std::nullopt;
+  }
+  // Checked before the library sees anything: some of what it cannot take aborts the process.
+  if (auto refusal = PropertyListLimits::check(bytes)) {
+    why = std::move(*refusal);
     return std::nullopt;
   }
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);
   if (!root) {
+    why = "it is not a well-formed XML or binary property list";
     return std::nullopt;
   }
-  return toValue(root.get());
+  auto value = toValue(root.get());
+  if (!value) {
+    why = "it holds a kind of value the kit does not read";
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Value> PropertyList::parse(std::string_view bytes) {
+  std::string ignored;
+  return parseExplaining(bytes, ignored);
 }
 
 std::optional<Value> PropertyList::read(const std::filesystem::path& path) {
@@ -190,7 +213,12 @@ std::optional<Value> PropertyList::read(const std::filesystem::path& path) {
   if (file.status != AtomicFile::ReadStatus::Ok) {
     return std::nullopt;
   }
-  return parse(file.contents);
+  std::string why;
+  auto value = parseExplaining(file.contents, why);
+  if (!value) {
+    Log::write("PropertyList: " + path.string() + " is not a readable property list: " + why);
+  }
+  return value;
 }
 
 std::optional<std::string> PropertyList::xml(const Value& value) {

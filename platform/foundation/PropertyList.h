@@ -15,9 +15,12 @@ namespace platform {
 // 1 January 1970 UTC.
 class PropertyList {
  public:
-  // The plist in the file; nothing when the file is missing, unreadable or not a plist.
+  // The plist in the file; nothing when the file is missing, unreadable or not a plist. A file
+  // that is there but holds no plist the kit reads is logged with the path and the reason.
   static std::optional<Value> read(const std::filesystem::path& path);
-  // The plist in `bytes`, XML or binary; nothing when it is neither.
+  // The plist in `bytes`, XML or binary; nothing when it is neither, or is one that
+  // PropertyListLimits refuses (a NUL in a string or key, nesting over 512 deep, a binary plist
+  // unfolding into over a million values).
   static std::optional<Value> parse(std::string_view bytes);
 
   // The value as XML plist text. A URL is written as its text. Nothing when the value holds

@@ -1,10 +1,14 @@
 #include "platform/foundation/SecureStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 
@@ -17,32 +21,94 @@ using nlohmann::json;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
-// Takes away whatever group and others may do with an existing file or folder. A store left
-// readable by an older version or a careless copy must not stay that way.
-void tighten(const std::filesystem::path& path, mode_t wanted) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return;
+enum class Entry { Folder, File };
+
+// Takes away whatever group and others may read or open in a file or folder of ours. A store left
+// readable by an older version or a careless copy must not stay that way. Opened without following
+// a link and without waiting on a FIFO, so the change reaches only the entry itself.
+void tighten(const std::filesystem::path& path, Entry entry, mode_t wanted) {
+  const int flags =
+      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (entry == Entry::Folder ? O_DIRECTORY : 0);
+  const int fd = ::open(path.c_str(), flags);
+  const bool done = fd >= 0 && ::fchmod(fd, wanted) == 0;
+  const std::error_code error(done ? 0 : errno, std::generic_category());
+  if (fd >= 0) {
+    ::close(fd);
   }
-  if ((info.st_mode & 077) == 0) {
-    return;
-  }
-  if (::chmod(path.c_str(), wanted) == 0) {
+  if (done) {
     Log::write("SecureStore: tightened the permissions of " + path.string());
   } else {
     Log::write("SecureStore: could not tighten the permissions of " + path.string() + " (" +
-               std::error_code(errno, std::generic_category()).message() + ")");
+               error.message() + ")");
   }
 }
 
-// Makes the owner-only folder. mkdir's mode is filtered by the umask, so the mode is set again.
-std::error_code makeSecureFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder.parent_path(), error);
-  if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    return {errno, std::generic_category()};
+// Why the folder or file at `path` may not hold secrets; nothing when it may (a missing one may:
+// it is made when first written). Only the process's own user may own it and only that user may
+// change it; a link is refused, not followed. One that others may merely read is tightened.
+std::optional<std::string> vet(const std::filesystem::path& path, Entry entry, mode_t wanted) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) {
+      return std::nullopt;
+    }
+    return "it cannot be examined (" + std::error_code(errno, std::generic_category()).message() +
+           ")";
   }
-  tighten(folder, kFolderMode);
+  if (S_ISLNK(info.st_mode)) {
+    return "it is a symbolic link";
+  }
+  if (entry == Entry::Folder && !S_ISDIR(info.st_mode)) {
+    return "it is not a folder";
+  }
+  if (entry == Entry::File && !S_ISREG(info.st_mode)) {
+    return "it is not a plain file";
+  }
+  if (info.st_uid != ::geteuid()) {
+    return "it belongs to another user";
+  }
+  // Whoever may write there may have planted what would be read, or may read what is written.
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return "other users may change it";
+  }
+  if ((info.st_mode & 077) != 0) {
+    tighten(path, entry, wanted);
+  }
+  return std::nullopt;
+}
+
+void logRefusal(const std::filesystem::path& path, const std::string& why) {
+  Log::write("SecureStore: refused " + path.string() + ": " + why +
+             "; secrets are kept in memory for this run only");
+}
+
+// Before the first read: the folder, then the file.
+bool vetStore(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  for (const auto& [path, entry, mode] :
+       {std::tuple(folder, Entry::Folder, kFolderMode), std::tuple(file, Entry::File, kFileMode)}) {
+    if (auto why = vet(path, entry, mode)) {
+      logRefusal(path, *why);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Before each write: the data folder and the secure folder are made owner-only when missing, and
+// the secure folder is vetted again, since it may have appeared (as a link, say) after the read.
+std::error_code makeSecureFolder(const std::filesystem::path& folder) {
+  constexpr auto kOwnerOnly = static_cast<std::filesystem::perms>(kFolderMode);
+  if (auto error = AtomicFile::createFolder(folder.parent_path(), kOwnerOnly)) {
+    return error;
+  }
+  if (auto error = AtomicFile::createFolder(folder, kOwnerOnly)) {
+    return error;
+  }
+  if (auto why = vet(folder, Entry::Folder, kFolderMode)) {
+    logRefusal(folder, *why);
+    return std::make_error_code(std::errc::operation_not_permitted);
+  }
   return {};
 }
 
@@ -61,18 +127,14 @@ SecureStore::SecureStore()
     : file_({
           .name = "SecureStore",
           .location = [] { return Environment::dataDirectory() / "secure" / "store.json"; },
-          .inspect =
-              [](const std::filesystem::path& file) {
-                tighten(file.parent_path(), kFolderMode);
-                tighten(file, kFileMode);
-              },
+          .inspect = vetStore,
           .makeFolder = makeSecureFolder,
           .permissions = static_cast<std::filesystem::perms>(kFileMode),
-          .decode = [](const json& member) -> std::optional<Value> {
-            if (!member.is_string()) {
+          .decode = [](const Value& member) -> std::optional<Value> {
+            if (!member.isString()) {
               return std::nullopt;
             }
-            return Value(member.get<std::string>());
+            return member;
           },
           .encode = [](const Value& value) { return json(*value.string()); },
       }) {}

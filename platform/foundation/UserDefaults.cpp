@@ -1,9 +1,9 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
@@ -84,82 +84,70 @@ std::optional<json> encode(const Value& value) {
   return std::nullopt;
 }
 
-std::optional<Value> decode(const json& stored);
+std::optional<Value> decode(const Value& stored);
 
-std::optional<Value> decodeMembers(const json& object) {
+std::optional<Value> decodeMembers(const Dictionary& members) {
   Dictionary out;
-  for (const auto& [key, item] : object.items()) {
+  for (const auto& [key, item] : members) {
     auto decoded = decode(item);
     if (!decoded) {
       return std::nullopt;
     }
-    out.insert_or_assign(key, std::move(*decoded));
+    out.emplace_hint(out.end(), key, std::move(*decoded));
   }
   return Value(std::move(out));
 }
 
-std::optional<Value> decodeTagged(const json& object) {
-  const std::string& tag = object.begin().key();
-  const json& inner = object.begin().value();
+bool looksTagged(const Dictionary& members) {
+  return members.size() == 1 && members.begin()->first.starts_with('$');
+}
+
+std::optional<Value> decodeTagged(const Dictionary& members) {
+  const auto& [tag, inner] = *members.begin();
   if (tag == kDataTag) {
+    const std::string* text = inner.string();
     std::string bytes;
-    if (!inner.is_string() || !Crypto::base64Decode(inner.get_ref<const std::string&>(), bytes)) {
+    if (!text || !Crypto::base64Decode(*text, bytes)) {
       return std::nullopt;
     }
     return Value(Data{std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
   }
   if (tag == kURLTag) {
-    if (!inner.is_string()) {
+    if (!inner.isString()) {
       return std::nullopt;
     }
-    return Value(URL{inner.get<std::string>()});
+    return Value(URL{*inner.string()});
   }
   if (tag == kDictionaryTag) {
-    if (!inner.is_object()) {
+    const Dictionary* wrapped = inner.dictionary();
+    if (!wrapped) {
       return std::nullopt;
     }
-    return decodeMembers(inner);
+    return decodeMembers(*wrapped);
   }
   // Some other "$" key: a plain dictionary someone wrote by hand.
-  return decodeMembers(object);
+  return decodeMembers(members);
 }
 
-std::optional<Value> decode(const json& stored) {
-  switch (stored.type()) {
-    case json::value_t::null:
-      return Value(Null{});
-    case json::value_t::boolean:
-      return Value(stored.get<bool>());
-    case json::value_t::number_integer:
-      return Value(static_cast<long long>(stored.get<std::int64_t>()));
-    case json::value_t::number_unsigned: {
-      const auto u = stored.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return Value(static_cast<double>(u));
+// The file was read by the bounded JSON parse, so the recursion here is bounded too.
+std::optional<Value> decode(const Value& stored) {
+  if (const List* items = stored.list()) {
+    List out;
+    out.reserve(items->size());
+    for (const Value& item : *items) {
+      auto decoded = decode(item);
+      if (!decoded) {
+        return std::nullopt;
       }
-      return Value(static_cast<long long>(u));
+      out.push_back(std::move(*decoded));
     }
-    case json::value_t::number_float:
-      return Value(stored.get<double>());
-    case json::value_t::string:
-      return Value(stored.get<std::string>());
-    case json::value_t::array: {
-      List out;
-      out.reserve(stored.size());
-      for (const json& item : stored) {
-        auto decoded = decode(item);
-        if (!decoded) {
-          return std::nullopt;
-        }
-        out.push_back(std::move(*decoded));
-      }
-      return Value(std::move(out));
-    }
-    case json::value_t::object:
-      return looksTagged(stored) ? decodeTagged(stored) : decodeMembers(stored);
-    default:
-      return std::nullopt;
+    return Value(std::move(out));
   }
+  if (const Dictionary* members = stored.dictionary()) {
+    return looksTagged(*members) ? decodeTagged(*members) : decodeMembers(*members);
+  }
+  // Null, booleans, numbers and text are stored as the parse gives them.
+  return stored;
 }
 
 // JSON text must be UTF-8; a key or string that is not would make the whole file unwritable.
@@ -186,11 +174,11 @@ UserDefaults::UserDefaults()
           .name = "UserDefaults",
           .location = [] { return Environment::dataDirectory() / "UserDefaults.json"; },
           .inspect = {},
-          .makeFolder = [](const std::filesystem::path& folder) -> std::error_code {
-            std::error_code ignored;
-            std::filesystem::create_directories(folder, ignored);
-            return {};
-          },
+          // The data folder also holds the secrets and the device identifiers.
+          .makeFolder =
+              [](const std::filesystem::path& folder) {
+                return AtomicFile::createFolder(folder, std::filesystem::perms::owner_all);
+              },
           .permissions = kFilePermissions,
           .decode = decode,
           .encode = [](const Value& value) { return *encode(value); },  // set() lets in only these

@@ -39,6 +39,9 @@ class Object {
 // One dynamically typed value: what replies, bus payloads, property lists and user defaults hold.
 // A default-constructed Value is nil: the answer for a key that is missing. Nil is not Null
 // (a placeholder that is present) and neither is the empty string.
+//
+// Copying, comparing and destroying recurse once per level of nesting; values made from outside
+// text come through JSON::parse, whose depth bound keeps that recursion within the stack.
 class Value {
  public:
   using List = std::vector<Value>;

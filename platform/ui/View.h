@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -38,13 +39,23 @@ struct Layer {
   Size shadowOffset{0, -3};
   std::optional<Rect> shadowPath;
   double shadowOpacity = 0;
-  // Plain sub-layers (an underline, a gradient), in order.
+  // Plain sub-layers (an underline, a gradient), back to front: the first is the lowest. They
+  // are the view's own drawing, so every one of them lies below the view's subviews.
   struct Sublayer {
     Rect frame;
     std::optional<Color> backgroundColor;
+    // A gradient runs through its colours from startPoint to endPoint, both in the unit square
+    // of the sub-layer's bounds ((0, 0) top left, (1, 1) bottom right); by default top to bottom.
     std::vector<Color> gradientColors;
+    Point startPoint{0.5, 0};
+    Point endPoint{0.5, 1};
   };
   std::vector<Sublayer> sublayers;
+
+  // Adds `sublayer` below every sub-layer already there.
+  void insertSublayerAtBottom(Sublayer sublayer) {
+    sublayers.insert(sublayers.begin(), std::move(sublayer));
+  }
 };
 
 // A node of the retained view tree. A superview owns its subviews; the back reference to the

@@ -1,7 +1,6 @@
 #include "Controller/APIHandler.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "Controller/ServerAddresses.h"
@@ -18,10 +17,15 @@ namespace orvek {
 
 namespace {
 
+// ASCII letters only: the key order must not follow the game's locale (a Turkish one folds "I" to
+// a dotless "i"), or the signature no longer matches the one the server computes.
 std::string lowerCase(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
   return out;
 }
 
@@ -36,7 +40,7 @@ std::shared_ptr<APIHandler> APIHandler::getInstance() {
   });
 }
 
-APIHandler::APIHandler(Token) : serverDomain_(ServerAddresses::serverURL()) {
+APIHandler::APIHandler(Token) {
   loadAccessTokenAndLoginType();
 }
 
@@ -45,8 +49,8 @@ void APIHandler::setupAppID(std::string appID, std::string appKey) {
   appKey_ = std::move(appKey);
 }
 
-void APIHandler::setDebug(bool debug) {
-  serverDomain_ = debug ? ServerAddresses::serverURLDebug() : ServerAddresses::serverURL();
+std::string APIHandler::serverDomain() const {
+  return debug_ ? ServerAddresses::serverURLDebug() : ServerAddresses::serverURL();
 }
 
 void APIHandler::observe(const char* name, EventHandler handler) {
@@ -123,7 +127,7 @@ void APIHandler::postTokenExpiredThenToast(const platform::Value& reply) const {
 }
 
 APIObject APIHandler::makeRequest(std::string command) const {
-  return APIObject(serverDomain_, std::move(command));
+  return APIObject(serverDomain(), std::move(command));
 }
 
 void APIHandler::sign(APIObject& request) const {

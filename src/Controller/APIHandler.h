@@ -38,7 +38,7 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   // (YES, the reply) when a JSON object came back, whatever its status; (NO, nil) otherwise.
   using Completion = std::function<void(bool success, const platform::Value& reply)>;
 
-  // Made on first use: it takes the production address, restores the stored login and starts
+  // Made on first use: it selects the production address, restores the stored login and starts
   // answering request events.
   static std::shared_ptr<APIHandler> getInstance();
   explicit APIHandler(Token);
@@ -47,8 +47,10 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
 
   void setupAppID(std::string appID, std::string appKey);
   // The debug address for YES, the production address for NO.
-  void setDebug(bool debug);
-  const std::string& serverDomain() const { return serverDomain_; }
+  void setDebug(bool debug) { debug_ = debug; }
+  // The selected address as the settings hold it now: the game may apply its configuration file
+  // after the client was made, and every request must follow it.
+  std::string serverDomain() const;
   const std::string& appId() const { return appId_; }
   // The current access token; "" while nobody is logged in.
   const std::string& accessToken() const { return accessToken_; }
@@ -205,7 +207,7 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   // without a balance must not show 0 coins.
   static void takeCoinIfPresent(const platform::Value& reply);
 
-  std::string serverDomain_;
+  bool debug_ = false;
   std::string appId_;
   std::string appKey_;
   std::string accessToken_;

@@ -25,31 +25,37 @@ constexpr const char* kFacebookExpiryKey = "timeExpire";
 constexpr std::size_t kMaxRememberedAccounts = 5;
 
 // Earlier versions kept the secrets in the user defaults under the same keys. A value found only
-// there is moved into the secure store once and removed from the defaults, so it is not left
-// readable in the clear.
-std::optional<platform::Value> takeLegacyValue(const char* key) {
-  auto& defaults = platform::UserDefaults::standard();
-  platform::Value legacy = defaults.objectForKey(key);
-  if (legacy.isNil()) {
-    return std::nullopt;
+// there is used, written to the secure store and only then removed from the defaults, so that it
+// is not left readable in the clear and a failed write loses nothing: the defaults keep it and the
+// next read tries again. A copy still in the defaults beside a secure value (left by a move whose
+// write failed but that a later write completed) is dropped the same way.
+void moveLegacySecret(const char* key, const std::string& secureValue) {
+  if (platform::SecureStore::shared().set(key, secureValue)) {
+    platform::UserDefaults::standard().remove(key);
+  } else {
+    platform::Log::write(std::string("APIHandler: could not move \"") + key +
+                         "\" into the secure store; the user defaults keep it for now");
   }
-  defaults.remove(key);
-  return legacy;
+}
+
+// The secure value, else the legacy one (as the secure store would keep it, by `secureForm`).
+template <class SecureForm>
+std::optional<std::string> readMovingLegacy(const char* key, SecureForm secureForm) {
+  std::optional<std::string> value = platform::SecureStore::shared().get(key);
+  const platform::Value legacy = platform::UserDefaults::standard().objectForKey(key);
+  if (legacy.isNil()) {
+    return value;
+  }
+  if (!value) {
+    value = secureForm(legacy);
+  }
+  moveLegacySecret(key, *value);
+  return value;
 }
 
 std::string readSecret(const char* key) {
-  auto& store = platform::SecureStore::shared();
-  if (auto stored = store.get(key)) {
-    return *stored;
-  }
-  const auto legacy = takeLegacyValue(key);
-  if (!legacy) {
-    return {};
-  }
-  const std::string* text = legacy->string();
-  std::string value = text ? *text : std::string();
-  store.set(key, value);
-  return value;
+  return readMovingLegacy(key, [](const platform::Value& legacy) { return legacy.textOrEmpty(); })
+      .value_or("");
 }
 
 void writeSecret(const char* key, const std::string& value) {
@@ -59,23 +65,21 @@ void writeSecret(const char* key, const std::string& value) {
 }
 
 platform::List readRememberedAccounts() {
-  auto& store = platform::SecureStore::shared();
-  if (auto stored = store.get(kRememberAccountsKey)) {
-    const auto parsed = platform::JSON::parse(*stored);
-    if (parsed && parsed->isList()) {
-      return *parsed->list();
-    }
-    if (!stored->empty()) {
-      platform::Log::write("APIHandler: the remembered accounts could not be read");
-    }
+  const auto stored = readMovingLegacy(kRememberAccountsKey, [](const platform::Value& legacy) {
+    // Anything but a list holds no account that could be offered.
+    return platform::JSON::serialize(legacy.isList() ? legacy : platform::Value(platform::List{}));
+  });
+  if (!stored) {
     return {};
   }
-  const auto legacy = takeLegacyValue(kRememberAccountsKey);
-  if (!legacy || !legacy->isList()) {
-    return {};
+  const auto parsed = platform::JSON::parse(*stored);
+  if (parsed && parsed->isList()) {
+    return *parsed->list();
   }
-  store.set(kRememberAccountsKey, platform::JSON::serialize(*legacy));
-  return *legacy->list();
+  if (!stored->empty()) {
+    platform::Log::write("APIHandler: the remembered accounts could not be read");
+  }
+  return {};
 }
 
 void writeRememberedAccounts(const platform::List& accounts) {

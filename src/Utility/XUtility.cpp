@@ -6,6 +6,7 @@
 #include "Orvek.h"
 #include "Utility/DeviceIdentity.h"
 #include "Utility/EventNames.h"
+#include "Utility/ImageHelper.h"
 #include "Utility/SingleInstance.h"
 #include "Utility/StringHelper.h"
 #include "View/KitClassRegistry.h"
@@ -160,8 +161,7 @@ std::shared_ptr<platform::ui::ViewController> XUtility::getViewController(
 }
 
 std::shared_ptr<platform::ui::Image> XUtility::getImage(std::string_view name) const {
-  auto bundle = frameworkBundle();
-  return bundle ? platform::ui::Image::named(name, bundle->resourcePath()) : nullptr;
+  return ImageHelper::getImageNamed(name);
 }
 
 void XUtility::destroyDefaultUITextField(const std::shared_ptr<platform::ui::View>& field) const {
@@ -212,15 +212,15 @@ std::shared_ptr<platform::ui::Image> XUtility::captureImage() {
   return std::make_shared<platform::ui::Image>(std::move(source));
 }
 
-void XUtility::setConstraintWidthAndHeight(
+void XUtility::setConstraintWidth(
     const std::shared_ptr<platform::ui::LayoutConstraint>& width,
-    const std::shared_ptr<platform::ui::LayoutConstraint>& height) {
+    const std::shared_ptr<platform::ui::LayoutConstraint>& andHeight) {
   const bool portrait = Orvek::getInstance()->isPotrait();
   if (width) {
     width->setConstant(portrait ? 300 : 504);
   }
-  if (height) {
-    height->setConstant(portrait ? 504 : 300);
+  if (andHeight) {
+    andHeight->setConstant(portrait ? 504 : 300);
   }
 }
 

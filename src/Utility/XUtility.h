@@ -91,9 +91,8 @@ class XUtility {
   // Nothing is drawn here, so the picture is a handle that names what it shows.
   static std::shared_ptr<platform::ui::Image> captureImage();
   // The kit's card: 300 x 504 in a portrait game, 504 x 300 otherwise.
-  static void setConstraintWidthAndHeight(
-      const std::shared_ptr<platform::ui::LayoutConstraint>& width,
-      const std::shared_ptr<platform::ui::LayoutConstraint>& height);
+  static void setConstraintWidth(const std::shared_ptr<platform::ui::LayoutConstraint>& width,
+                                 const std::shared_ptr<platform::ui::LayoutConstraint>& andHeight);
   // The rounded, shadowed panel look of the kit's cards.
   static void setUIForView(const std::shared_ptr<platform::ui::View>& view);
   // The fonts come with the host game; there is nothing to load.

@@ -187,6 +187,9 @@ void ATView::takeOverFrom(ATView& previous) {
   // callback) must still close when its screen posts "evt_ATCloseVC".
   if (!popOver_ && previous.popOver_ && previous.popOver_->isShowing()) {
     popOver_ = previous.popOver_;
+    // A new overlay starts with the launcher shown; over an open popover a tap on it would open
+    // a second one and leave this one without a way to close.
+    hideATButton();
   }
   previous.popOver_.reset();
   // A receipt that arrived while nobody was logged in is sent after the next login, whichever
@@ -280,13 +283,20 @@ void ATView::hideLauncherForScreen() {
   hideATButton();
 }
 
-void ATView::showInPopover(const char* identifier) {
+void ATView::showInPopover(const char* identifier, bool clearBackground) {
   auto navigation = makeNavigation(identifier);
   auto host = viewController();
   if (!navigation || !host) {
     return;
   }
-  navigation->view()->setBackgroundColor(platform::ui::Color::clear());
+  if (clearBackground) {
+    navigation->view()->setBackgroundColor(platform::ui::Color::clear());
+  }
+  // Only the popover held here is closed by "evt_ATCloseVC": one left showing under a new one
+  // could never be closed again.
+  if (popOver_) {
+    popOver_->dismiss();
+  }
   popOver_ = std::make_shared<platform::ui::BlurredPopover>(navigation);
   popOver_->showIn(host);
   post(Event_handleShowSDK);
@@ -308,11 +318,11 @@ void ATView::presentModally(const char* identifier, bool clearBackground) {
 }
 
 void ATView::showLoginScreen() {
-  showInPopover("VCLogin1");
+  showInPopover("VCLogin1", true);
 }
 
 void ATView::showPaymentScreen() {
-  showInPopover("MainViewController");
+  showInPopover("MainViewController", false);
 }
 
 void ATView::showUserInfoScreen() {

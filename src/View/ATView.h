@@ -104,7 +104,8 @@ class ATView : public platform::ui::View {
 
   // Screens.
   std::shared_ptr<platform::ui::NavigationController> makeNavigation(const char* identifier);
-  void showInPopover(const char* identifier);
+  // Shows the screen in a new popover, in place of any popover still showing.
+  void showInPopover(const char* identifier, bool clearBackground);
   void presentModally(const char* identifier, bool clearBackground);
   void hideLauncherForScreen();
 

@@ -4,6 +4,7 @@
 
 #include "Controller/APIHandler.h"
 #include "Data/UserData.h"
+#include "Utility/ImageHelper.h"
 #include "Utility/XUtility.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -135,7 +136,7 @@ void CellSecondInfo::setIcon(const Contact& contact, const char* imageName) {
   if (!icon) {
     return;
   }
-  auto image = XUtility::getInstance()->getImage(imageName);
+  auto image = ImageHelper::getImageNamed(imageName);
   if (!image) {
     platform::Log::write(std::string("CellSecondInfo: no image \"") + imageName + "\" in the kit");
   }

@@ -49,6 +49,17 @@ void TopHeaderTableViewCell::setTitleData(const std::string& title, bool showBac
   }
 }
 
+void TopHeaderTableViewCell::setTextColor(const platform::ui::Color& color) {
+  if (auto label = labelPageTitle()) {
+    label->setTextColor(color);
+  }
+  for (const auto& button : {backButton(), closeButton()}) {
+    if (button) {
+      button->setTitleColor(color);
+    }
+  }
+}
+
 void TopHeaderTableViewCell::backButtonClicked(const std::shared_ptr<View>& /*sender*/) {
   if (auto listener = delegate()) {
     listener->delegateBackButton();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "View/TopHeaderTableViewCellDelegate.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace platform::ui {
@@ -33,6 +34,9 @@ class TopHeaderTableViewCell : public platform::ui::TableViewCell {
 
   // The title, and which of the two buttons show.
   void setTitleData(const std::string& title, bool showBackButton, bool showCloseButton);
+  // The colour of the title and of both buttons' titles. The bar is drawn for a dark screen; a
+  // screen with a light background sets a dark colour so that the bar stays readable.
+  void setTextColor(const platform::ui::Color& color);
 
   // Held weakly: the listener is the screen that owns the table holding this row.
   std::shared_ptr<TopHeaderTableViewCellDelegate> delegate() const { return delegate_.lock(); }

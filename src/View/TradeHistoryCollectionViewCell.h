@@ -19,8 +19,9 @@ namespace orvek {
 // The main panel's content for the "TRANS" tab: the trade history in a collection of its own,
 // without a title bar. It starts again at the first page each time the panel fills it.
 //
-// It comes from the nib "TradeHistoryCollectionViewCell" of the kit's resource bundle, which
-// holds the column titles, record and pager items as prototypes of its collection.
+// The panel gets it as a prototype of its content area in the storyboard "Screen", with the
+// column titles, record and pager items as prototypes of the cell's own collection. The nib
+// "TradeHistoryCollectionViewCell" holds the same layout for a collection outside the panel.
 class TradeHistoryCollectionViewCell : public platform::ui::CollectionViewCell,
                                        public platform::ui::CollectionViewDataSource,
                                        public platform::ui::CollectionViewDelegateFlowLayout,

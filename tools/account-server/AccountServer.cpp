@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view kJsonType = "application/json; charset=utf-8";
 constexpr std::string_view kMasked = "***";
+constexpr std::string_view kCommandPrefix = "/v1/user/";
 
 // Values no record or log line may show.
 constexpr std::array<std::string_view, 11> kSecretKeys = {
@@ -143,10 +144,34 @@ void AccountServer::stop() {
 }
 
 void AccountServer::installRoutes(httplib::Server& server) {
+  // Bodies read whole by the library (every route but the commands) stop at the limit too.
+  server.set_payload_max_length(state_->options.maxBodyBytes);
+
+  // Commands read their body themselves: the library would refuse any form body over 8 KB, and
+  // would take a body of unannounced length however long it grew.
   server.Post(R"(/v1/user/([A-Za-z0-9_]+))", [this](const httplib::Request& request,
-                                                    httplib::Response& response) {
+                                                    httplib::Response& response,
+                                                    const httplib::ContentReader& reader) {
     const std::string command = request.matches[1];
-    const FormBody form = FormBody::parse(request.body);
+    const std::size_t limit = state_->options.maxBodyBytes;
+    std::string body;
+    bool tooLarge = false;
+    const bool read = reader([&](const char* data, std::size_t length) {
+      tooLarge = length > limit - body.size();
+      if (!tooLarge) {
+        body.append(data, length);
+      }
+      return !tooLarge;
+    });
+    if (tooLarge || response.status == 413) {
+      refuseOversizedBody(request, response);
+      return;
+    }
+    if (!read) {
+      // The client broke off or sent a malformed body; the library answers 400.
+      return;
+    }
+    const FormBody form = FormBody::parse(body);
     CommandRouter::Result result;
     {
       std::lock_guard lock(state_->mutex);
@@ -188,12 +213,39 @@ void AccountServer::installRoutes(httplib::Server& server) {
     log("account-server: GET " + request.path + " " + std::to_string(response.status));
   });
 
+  // The library's own refusal of a body over the limit comes here without a body.
+  server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
+    if (response.status == 413 && response.body.empty()) {
+      refuseOversizedBody(request, response);
+    }
+  });
+
   server.set_exception_handler(
       [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
         response.status = 500;
         response.set_content(R"({"status":0,"msg":""})", std::string(kJsonType));
         log("account-server: " + request.path + " failed");
       });
+}
+
+void AccountServer::refuseOversizedBody(const httplib::Request& request,
+                                        httplib::Response& response) {
+  const std::string command =
+      request.path.rfind(kCommandPrefix, 0) == 0 ? request.path.substr(kCommandPrefix.size()) : "";
+  const CommandRouter::Result result = CommandRouter::refuseOversizedBody(command);
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->received.push_back(
+        ReceivedRequest{request.method,
+                        request.path,
+                        command,
+                        {},
+                        command.empty() ? result.httpStatus : statusOf(result.reply)});
+  }
+  response.status = result.httpStatus;
+  response.set_content(text(result.reply), std::string(kJsonType));
+  log("account-server: " + request.method + " " + request.path + " refused: body over " +
+      std::to_string(state_->options.maxBodyBytes) + " bytes");
 }
 
 std::vector<ReceivedRequest> AccountServer::receivedRequests() const {

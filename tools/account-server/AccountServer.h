@@ -14,7 +14,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace orvek::server {
 
@@ -23,8 +25,9 @@ struct ServerState;
 // A small, real account server speaking the kit's protocol: every command at
 // "/v1/user/<command>" (form bodies in, JSON replies with "status" and "msg" out), the Graph
 // endpoints of the Facebook web sign-in, and the pictures and terms page its configuration
-// points at. It listens on its own threads, over HTTPS when the options name a certificate and
-// key. Its state lives as long as the object, across stop() and start().
+// points at. A request body over the options' limit, on any path, gets HTTP 413 and a JSON
+// refusal instead. It listens on its own threads, over HTTPS when the options name a certificate
+// and key. Its state lives as long as the object, across stop() and start().
 //
 // Integration tests start it on 127.0.0.1 port 0 and read what it received and what it keeps
 // through the inspection methods below; the demo starts it embedded.
@@ -71,6 +74,7 @@ class AccountServer {
 
  private:
   void installRoutes(httplib::Server& server);
+  void refuseOversizedBody(const httplib::Request& request, httplib::Response& response);
   void log(std::string_view line) const;
 
   std::shared_ptr<ServerState> state_;

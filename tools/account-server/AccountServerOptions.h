@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,7 +33,8 @@ struct StorePackage {
   int paymentType = 4;
 };
 
-// One tab of the main panel ("menu"): the kit knows PAY, ACCOUNT, TRANS, HELP and MSG.
+// One tab of the main panel ("menu"): the kit knows PAY, ACCOUNT, TRANS, HELP and MSG. The
+// panel marks the tab titled "THÔNG BÁO" with a badge.
 struct PanelTab {
   std::string title;
   std::string type;
@@ -84,6 +86,8 @@ struct InboxMessage {
 };
 
 struct AccountServerOptions {
+  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{1} << 20;
+
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   using LogSink = std::function<void(std::string_view line)>;
 
@@ -97,13 +101,18 @@ struct AccountServerOptions {
   ClientSettings settings;
   FacebookApp facebook;
   // Shown to every player, before the player's own messages.
-  std::vector<InboxMessage> messages;
+  std::vector<InboxMessage> messages = defaultMessages();
 
   // What "payment_coin" debits for a game's payment id; ids not listed cost `defaultCoinPrice`
   // (0 refuses them).
   std::map<std::string, std::int64_t> coinPrices;
   std::int64_t defaultCoinPrice = 100;
   int tradePageSize = 10;
+
+  // The largest request body the server takes, whatever its content type or transfer encoding;
+  // a larger one is refused with HTTP 413 before more of it is read. A store receipt grows with
+  // every unfinished purchase on the device, so the default leaves it ample room.
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
 
   // Keep client connections open between requests. An idle kept-open connection holds stop()
   // up until its client closes it or it times out (5 s), so by default each connection carries
@@ -121,6 +130,7 @@ struct AccountServerOptions {
 
   static std::vector<StorePackage> defaultPackages();
   static std::vector<PanelTab> defaultMenu();
+  static std::vector<InboxMessage> defaultMessages();
 };
 
 }  // namespace orvek::server

@@ -63,6 +63,12 @@ const Route* findRoute(std::string_view command) {
   return nullptr;
 }
 
+// The kit treats a "payment_4" reply with a message as the receipt's acceptance, so the routes
+// that say so refuse without one.
+std::string_view refusalText(const Route* route, std::string_view msg) {
+  return route != nullptr && route->silentRefusals ? std::string_view() : msg;
+}
+
 }  // namespace
 
 CommandRouter::Result CommandRouter::handle(ServerState& state, std::string_view command,
@@ -71,14 +77,16 @@ CommandRouter::Result CommandRouter::handle(ServerState& state, std::string_view
   if (route == nullptr) {
     return {Reply::failure(messages::kUnknownCommand), 404};
   }
-  const auto say = [route](std::string_view msg) {
-    return route->silentRefusals ? std::string_view() : msg;
-  };
+  const auto say = [route](std::string_view msg) { return refusalText(route, msg); };
 
   CommandContext context{state,   form,       form.value("appId"), form.value("accessToken"),
                          nullptr, state.now()};
   const TokenRegistry::Grant* grant =
       route->needsToken ? state.tokens.find(context.accessToken, context.now) : nullptr;
+  // A token answers only for the app it was issued for: another app's player is not this one's.
+  if (grant != nullptr && form.has("appId") && grant->appId != context.appId) {
+    grant = nullptr;
+  }
   const bool isSigned = route->signing == Signing::Always ||
                         (route->signing == Signing::UnlessCode && !form.has("code"));
 
@@ -106,6 +114,10 @@ CommandRouter::Result CommandRouter::handle(ServerState& state, std::string_view
     }
   }
   return {route->run(context)};
+}
+
+CommandRouter::Result CommandRouter::refuseOversizedBody(std::string_view command) {
+  return {Reply::failure(refusalText(findRoute(command), messages::kBodyTooLarge)), 413};
 }
 
 }  // namespace orvek::server

@@ -20,6 +20,8 @@ class CommandRouter {
 
   // The caller holds the state's lock.
   static Result handle(ServerState& state, std::string_view command, const FormBody& form);
+  // The HTTP 413 refusal of a request to `command` whose body passed the server's limit.
+  static Result refuseOversizedBody(std::string_view command);
 };
 
 }  // namespace orvek::server

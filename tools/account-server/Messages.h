@@ -8,6 +8,7 @@ namespace orvek::server::messages {
 inline constexpr std::string_view kUnknownCommand = "Yêu cầu không hợp lệ";
 inline constexpr std::string_view kUnknownApp = "Ứng dụng không hợp lệ";
 inline constexpr std::string_view kBadSignature = "Chữ ký không hợp lệ";
+inline constexpr std::string_view kBodyTooLarge = "Dữ liệu gửi lên quá lớn";
 inline constexpr std::string_view kTokenExpired =
     "Phiên đăng nhập đã hết hạn, vui lòng đăng nhập lại";
 

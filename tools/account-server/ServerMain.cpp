@@ -2,6 +2,7 @@
 // trying the kit by hand.
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -15,11 +16,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvek-account-server --port N --app-id ID --app-key KEY\n"
     "                            [--host ADDRESS] [--seed-user NAME --seed-password PW]\n"
-    "                            [--cert FILE --key FILE]\n";
+    "                            [--cert FILE --key FILE] [--max-body-bytes N]\n";
 
 struct Arguments {
   std::string host = "127.0.0.1";
   int port = 0;
+  std::size_t maxBodyBytes = orvek::server::AccountServerOptions::kDefaultMaxBodyBytes;
   std::map<std::string, std::string> values;
 };
 
@@ -29,8 +31,9 @@ struct Arguments {
 }
 
 Arguments parse(int argc, char** argv) {
-  static const char* const kOptions[] = {"--port",      "--app-id",        "--app-key", "--host",
-                                         "--seed-user", "--seed-password", "--cert",    "--key"};
+  static const char* const kOptions[] = {"--port", "--app-id",    "--app-key",
+                                         "--host", "--seed-user", "--seed-password",
+                                         "--cert", "--key",       "--max-body-bytes"};
   Arguments arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
@@ -63,6 +66,18 @@ Arguments parse(int argc, char** argv) {
       usage("--port must be from 0 to 65535");
     }
   }
+  if (arguments.values.count("--max-body-bytes") != 0) {
+    const std::string& text = arguments.values["--max-body-bytes"];
+    std::size_t used = 0;
+    try {
+      arguments.maxBodyBytes = std::stoull(text, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used == 0 || used != text.size() || text.front() == '-' || arguments.maxBodyBytes == 0) {
+      usage("--max-body-bytes needs a positive number");
+    }
+  }
   if (arguments.values["--app-id"].empty() || arguments.values["--app-key"].empty()) {
     usage("--app-id and --app-key are required");
   }
@@ -90,6 +105,7 @@ int main(int argc, char** argv) {
   }
   options.certificateFile = arguments.values["--cert"];
   options.privateKeyFile = arguments.values["--key"];
+  options.maxBodyBytes = arguments.maxBodyBytes;
 
   // Interrupts are taken by sigwait below; blocked before the server's threads start, so that
   // none of them is picked to receive one.

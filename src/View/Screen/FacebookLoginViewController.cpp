@@ -72,12 +72,18 @@ void FacebookLoginViewController::login() {
 
 FacebookLoginViewController::Redirect FacebookLoginViewController::readRedirect(
     std::string_view url, std::string_view redirect) {
+  // An empty fragment adds nothing to the address, and the redirect comes back without it.
+  if (redirect.ends_with('#')) {
+    redirect.remove_suffix(1);
+  }
   // With no redirect address configured every page would "begin with" it; none counts instead.
   if (redirect.empty() || !url.starts_with(redirect)) {
     return {};
   }
-  // "https://game.example/cb" must not accept "https://game.example/cb.other.host/...".
-  if (url.size() > redirect.size() && !endsTheRedirect(url[redirect.size()])) {
+  // "https://game.example/cb" must not accept "https://game.example/cb.other.host/...". A setting
+  // that itself ends in a separator ("https://game.example/cb?") is already bounded.
+  if (url.size() > redirect.size() && !endsTheRedirect(redirect.back()) &&
+      !endsTheRedirect(url[redirect.size()])) {
     return {};
   }
   const std::string_view beforeFragment = url.substr(0, url.find('#'));
@@ -120,8 +126,12 @@ bool FacebookLoginViewController::webViewShouldStartLoadWithRequest(
       readRedirect(request.absoluteString, SDKConfig::getInstance()->linkRedirect());
   switch (redirect.kind) {
     case Redirect::Kind::Code:
-      // Each redirect with a code starts an exchange of its own.
-      exchangeCode(redirect.code);
+      // One sign-in per screen: a code that arrives once an exchange is under way (the redirect
+      // loaded again) would log the player in a second time.
+      if (!exchangeStarted_) {
+        exchangeStarted_ = true;
+        exchangeCode(redirect.code);
+      }
       break;
     case Redirect::Kind::Error:
       platform::Log::write("FacebookLoginViewController: the dialog redirected with an error");

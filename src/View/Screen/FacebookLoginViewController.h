@@ -61,13 +61,14 @@ class FacebookLoginViewController : public VCBase, public platform::ui::WebViewD
     Kind kind = Kind::NotRedirect;
     std::string code;
   };
-  // Only an address that starts with `redirect` (followed by its end, "?", "&" or "#") counts;
-  // its query parameters are read exactly by name, so "error_code=" or a code in the fragment is
-  // not a code.
+  // Only an address that starts with `redirect` (followed by its end, "?", "&" or "#", unless
+  // `redirect` itself ends in one of them) counts; its query parameters are read exactly by name,
+  // so "error_code=" or a code in the fragment is not a code.
   static Redirect readRedirect(std::string_view url, std::string_view redirect);
 
   // --- platform::ui::WebViewDelegate ---
-  // Every navigation goes on; the redirect address is read on the way.
+  // Every navigation goes on; the redirect address is read on the way. Only the first redirect
+  // with a code starts an exchange.
   bool webViewShouldStartLoadWithRequest(const std::shared_ptr<platform::ui::WebView>& webView,
                                          const platform::URL& request,
                                          platform::ui::WebViewNavigationType type) override;
@@ -86,6 +87,8 @@ class FacebookLoginViewController : public VCBase, public platform::ui::WebViewD
 
   std::weak_ptr<platform::ui::WebView> webView_;
   std::weak_ptr<platform::ui::Button> closeButton_;
+  // Set by the first redirect with a code; later ones start nothing.
+  bool exchangeStarted_ = false;
 };
 
 }  // namespace orvek

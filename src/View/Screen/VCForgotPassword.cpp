@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Utility/EventNames.h"
+#include "Utility/ImageHelper.h"
 #include "Utility/XUtility.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -44,7 +45,7 @@ std::optional<std::string> messageOf(const platform::Value& reply) {
 
 void setNormalBackground(const std::shared_ptr<Button>& button, const char* image) {
   if (button) {
-    button->setBackgroundImage(XUtility::getInstance()->getImage(image),
+    button->setBackgroundImage(ImageHelper::getImageNamed(image),
                                platform::ui::ControlState::Normal);
   }
 }
@@ -59,7 +60,7 @@ std::shared_ptr<VCForgotPassword> VCForgotPassword::self() {
 
 void VCForgotPassword::viewDidLoad() {
   VCBase::viewDidLoad();
-  XUtility::setConstraintWidthAndHeight(contraintWidth(), contraintHeigh());
+  XUtility::setConstraintWidth(contraintWidth(), contraintHeigh());
   XUtility::setUIForView(masterView());
   view()->layoutIfNeeded();
   styleControls();
@@ -141,6 +142,13 @@ void VCForgotPassword::setUserInterfaceButtonClicked(std::int64_t mode) {
 
 void VCForgotPassword::switchMode(std::int64_t mode, const char* placeholder,
                                   platform::ui::KeyboardType keyboard) {
+  // Either tab empties the field the code was asked for, so the code step ends with it: the
+  // next confirm asks for recovery again instead of sending the old code with another number
+  // (or none, or an e-mail address).
+  openOTP_ = false;
+  if (auto code = tfInputOTP()) {
+    code->setHidden(true);
+  }
   loginType_ = mode;
   setUserInterfaceButtonClicked(mode);
   auto field = tfUserName();
@@ -155,15 +163,10 @@ void VCForgotPassword::switchMode(std::int64_t mode, const char* placeholder,
 }
 
 void VCForgotPassword::onBtnMobile(const std::shared_ptr<View>& /*sender*/) {
-  // An armed code step stays armed: a player who only tapped the tab again still has a code to
-  // type.
   switchMode(kByPhone, kPhonePlaceholder, platform::ui::KeyboardType::PhonePad);
 }
 
 void VCForgotPassword::onBtnEmail(const std::shared_ptr<View>& /*sender*/) {
-  // Leaving for e-mail ends the code step: the next confirm must ask for recovery by e-mail, not
-  // send an e-mail address as the phone of a code check.
-  openOTP_ = false;
   switchMode(kByEmail, kEmailPlaceholder, platform::ui::KeyboardType::EmailAddress);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Data/SDKConfig.h"
 #include "Utility/EventNames.h"
+#include "Utility/XUtility.h"
 #include "View/CellButtonHistoryTrade.h"
 #include "View/CellDetailHistoryTrade.h"
 #include "View/TopHeaderTableViewCell.h"
@@ -102,6 +103,8 @@ std::shared_ptr<TableViewCell> VCHistoryTrade::cellForRow(TableView& tableView,
         tableView.dequeueReusableCell(TopHeaderTableViewCell::kReuseIdentifier, indexPath));
     if (bar) {
       bar->setTitleData(kTitle, true, false);
+      // The bar's own white would vanish on this screen's light background.
+      bar->setTextColor(XUtility::getInstance()->colorWithHexString(kTitleBarTextColor));
       bar->setDelegate(std::static_pointer_cast<TopHeaderTableViewCellDelegate>(self()));
     }
     cell = bar;

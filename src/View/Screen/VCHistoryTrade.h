@@ -21,7 +21,8 @@ namespace orvek {
 
 // The full-screen trade history: the title bar, then the page on show as column titles, one row
 // per record and the pager. The launcher presents it as the root of a navigation controller with
-// a hidden bar, so its back button closes it. It starts again at the first page each time it is
+// a hidden bar, so the title bar's back button closes it, as does the scene's own close button
+// (the title bar's close button stays hidden). It starts again at the first page each time it is
 // about to be shown.
 class VCHistoryTrade : public platform::ui::ViewController,
                        public platform::ui::TableViewDataSource,
@@ -30,6 +31,8 @@ class VCHistoryTrade : public platform::ui::ViewController,
                        public TradeHistoryList {
  public:
   static constexpr const char* kTitle = "LỊCH SỬ GIAO DỊCH";
+  // The title bar's text, dark like the column titles below it.
+  static constexpr const char* kTitleBarTextColor = "333333";
   static constexpr double kTitleBarHeight = 150;
   static constexpr double kRowHeight = 49;
   static constexpr const char* kColumnTitlesIdentifier = "CellMenuHistoryTrade";

@@ -57,7 +57,7 @@ void VCRegisterNew::viewDidLoad() {
   table->reloadData();
   table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self()));
   table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self()));
-  XUtility::setConstraintWidthAndHeight(contraintWidth(), contraintHeight());
+  XUtility::setConstraintWidth(contraintWidth(), contraintHeight());
   XUtility::setUIForView(table);
   if (platform::ui::isLandscape(currentRotation_)) {
     // The form is taller than a landscape screen.

@@ -56,8 +56,9 @@ class VCUpdateInfo : public VCBase,
   void navigateToUpdateProfile();
 
   // --- Scene actions -------------------------------------------------------------------------
+  // The scene's close button, over the title bar: closes the screen as the bar's back does.
   void CloseBtnClicked(const std::shared_ptr<platform::ui::View>& sender);
-  // Wired in the layout, but this screen is a root: there is nothing to go back to.
+  // The scene's back button, kept hidden: this screen is a root, there is nothing to go back to.
   void backBtnClicked(const std::shared_ptr<platform::ui::View>& sender);
 
   // --- State ---------------------------------------------------------------------------------

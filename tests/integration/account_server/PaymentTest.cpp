@@ -96,6 +96,27 @@ TEST_F(PaymentTest, AReceiptIsCreditedOnceAndItsProductsAreAlwaysListedToFinish)
   EXPECT_EQ(history["trans"][0]["time"], "01/05/2024 10:00:00");
 }
 
+// A device that bought many times before it could report them sends one receipt holding them
+// all, far longer than a usual form.
+TEST_F(PaymentTest, ALongReceiptIsCreditedInFull) {
+  constexpr int kPurchases = 150;
+  std::string receipt = R"({"sandbox":true,"transactions":[)";
+  for (int i = 0; i < kPurchases; ++i) {
+    receipt +=
+        (i == 0 ? "" : ",") + std::string(R"({"id":"sandbox-long-)") + std::to_string(i) +
+        R"(","productId":"com.kestova.orvek.coins100","purchaseDate":"2024-05-01T10:00:00Z"})";
+  }
+  receipt += "]}";
+  const std::string base64 = platform::Crypto::base64Encode(receipt);
+  ASSERT_GT(base64.size(), 16u * 1024) << "longer than a form parser's usual cap";
+
+  const Json reply = reportReceipt(base64);
+  EXPECT_EQ(reply["status"], 1) << reply;
+  EXPECT_EQ(reply["coin"], 500 + kPurchases * 100);
+  EXPECT_EQ(reply["data"], Json::array({"com.kestova.orvek.coins100"}));
+  EXPECT_EQ(tradePage("0")["totalPage"], kPurchases / 10);
+}
+
 TEST_F(PaymentTest, ARefusedReceiptKeepsThePurchasesForLater) {
   const std::string base64 = platform::Crypto::base64Encode(kReceipt);
   // Not the receipt's fault: no message, so the kit keeps the purchases and reports them again.

@@ -111,14 +111,21 @@ void ServerFixture::startServer() {
   client = std::make_unique<httplib::Client>("127.0.0.1", port);
 }
 
-HttpReply ServerFixture::postBody(std::string_view command, const std::string& body) {
-  const auto result = client->Post(("/v1/user/" + std::string(command)).c_str(), body,
-                                   "application/x-www-form-urlencoded");
+HttpReply ServerFixture::replyOf(const httplib::Result& result, std::string_view what) {
   if (!result) {
-    ADD_FAILURE() << "no reply to " << command;
+    ADD_FAILURE() << "no reply to " << what << ": " << httplib::to_string(result.error());
     return {};
   }
   return {result->status, Json::parse(result->body, nullptr, false)};
+}
+
+HttpReply ServerFixture::postTo(const std::string& path, const std::string& body,
+                                const char* contentType) {
+  return replyOf(client->Post(path.c_str(), body, contentType), path);
+}
+
+HttpReply ServerFixture::postBody(std::string_view command, const std::string& body) {
+  return postTo("/v1/user/" + std::string(command), body, "application/x-www-form-urlencoded");
 }
 
 Json ServerFixture::post(std::string_view command, const Pairs& pairs) {
@@ -131,12 +138,7 @@ Json ServerFixture::postSigned(std::string_view command, const Pairs& pairs,
 }
 
 HttpReply ServerFixture::get(const std::string& pathAndQuery) {
-  const auto result = client->Get(pathAndQuery.c_str());
-  if (!result) {
-    ADD_FAILURE() << "no reply to " << pathAndQuery;
-    return {};
-  }
-  return {result->status, Json::parse(result->body, nullptr, false)};
+  return replyOf(client->Get(pathAndQuery.c_str()), pathAndQuery);
 }
 
 Json ServerFixture::login(std::string_view user, std::string_view password) {

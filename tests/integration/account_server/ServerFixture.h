@@ -67,9 +67,12 @@ class ServerFixture : public ::testing::Test {
   void startServer();
 
   HttpReply postBody(std::string_view command, const std::string& body);
+  HttpReply postTo(const std::string& path, const std::string& body, const char* contentType);
   Json post(std::string_view command, const Pairs& pairs);
   Json postSigned(std::string_view command, const Pairs& pairs, std::string_view appKey = kAppKey);
   HttpReply get(const std::string& pathAndQuery);
+  // The reply to `what`; a failure of the test when none came.
+  static HttpReply replyOf(const httplib::Result& result, std::string_view what);
 
   // A password login as the login screen sends it; the reply.
   Json login(std::string_view user, std::string_view password);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ TEST_F(ServiceTest, TheConfigurationCarriesWhatTheKitReads) {
   ASSERT_EQ(config["status"], 1);
   ASSERT_EQ(config["menu"].size(), 5u);
   EXPECT_EQ(config["menu"][0], (Json{{"title", "Nạp xu"}, {"type", "PAY"}}));
+  // Every kind of tab the panel knows; the messages tab under the title the panel badges.
+  std::set<std::string> types;
+  for (const Json& tab : config["menu"]) {
+    types.insert(tab["type"].get<std::string>());
+  }
+  EXPECT_EQ(types, (std::set<std::string>{"ACCOUNT", "TRANS", "PAY", "HELP", "MSG"}));
+  EXPECT_EQ(config["menu"][4], (Json{{"title", "THÔNG BÁO"}, {"type", "MSG"}}));
   ASSERT_EQ(config["inAppConf"].size(), 3u);
   EXPECT_EQ(config["inAppConf"][0]["productId"], "com.kestova.orvek.coins100");
   EXPECT_EQ(config["inAppConf"][0]["typePay"], 4);
@@ -40,6 +48,20 @@ TEST_F(ServiceTest, TheConfigurationCarriesWhatTheKitReads) {
   EXPECT_EQ(
       client->Get(icon.substr(server->origin().size()).c_str())->get_header_value("Content-Type"),
       "image/png");
+}
+
+TEST_F(ServiceTest, EveryPlayerFindsTheServersOwnMessages) {
+  const std::string token = login(kUser, kPassword)["accessToken"];
+  const Json inbox = post("inbox", {{"accessToken", token}, {"appId", std::string(kAppId)}});
+  ASSERT_EQ(inbox["status"], 1);
+  const auto expected = AccountServerOptions::defaultMessages();
+  ASSERT_GE(expected.size(), 2u);
+  ASSERT_EQ(inbox["mails"].size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(inbox["mails"][i], (Json{{"id", expected[i].id},
+                                       {"title", expected[i].title},
+                                       {"content", expected[i].content}}));
+  }
 }
 
 TEST_F(ServiceTest, MessagesAndSupportRequests) {

@@ -62,6 +62,31 @@ TEST_F(SessionTest, APasswordLoginGivesATokenThatWorksUntilItExpires) {
   EXPECT_EQ(checkToken(second)["status"], -1);
 }
 
+TEST_F(SessionTest, ATokenAnswersOnlyForTheAppItWasIssuedFor) {
+  const std::string token = login(kUser, kPassword)["accessToken"];
+  const Pairs asOtherApp = {{"accessToken", token}, {"appId", std::string(kOtherAppId)}};
+  const struct {
+    const char* command;
+    Json reply;
+  } cases[] = {
+      {"check_token", postSigned("check_token", asOtherApp, kOtherAppKey)},
+      {"inbox", post("inbox", asOtherApp)},
+      {"payment_coin", post("payment_coin", {{"accessToken", token},
+                                             {"char_id", "c1"},
+                                             {"server_id", "s1"},
+                                             {"payment_id", "p1"},
+                                             {"appId", std::string(kOtherAppId)}})},
+      {"logout", postSigned("logout", asOtherApp, kOtherAppKey)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.reply["status"], -1) << c.command << ": " << c.reply;
+    EXPECT_FALSE(c.reply.contains("username")) << c.command;
+  }
+  EXPECT_EQ(server->account(kUser)->coins, 500) << "nothing was paid for the other app";
+  // The other app's logout did not end the session in the app that owns it.
+  EXPECT_EQ(checkToken(token)["status"], 1);
+}
+
 TEST_F(SessionTest, AWrongLoginIsRefusedWithOneMessage) {
   const struct {
     const char* name;

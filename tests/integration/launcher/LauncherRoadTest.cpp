@@ -53,7 +53,7 @@ TEST_F(LauncherRoadTest, LauncherTapOpensByLoginStateAndCloseBringsItBack) {
   ASSERT_TRUE(overlay()->popOver());
   EXPECT_EQ(
       overlay()->popOver()->contentViewController()->childViewControllers().front()->className(),
-      "ViewController")
+      "MainViewController")
       << "the main panel";
 }
 
@@ -67,7 +67,10 @@ TEST_F(LauncherRoadTest, TokenExpiryClosesShowsLoginAndLogsOut) {
   bus().clear();
   server().answer("check_token", Answer::json(Dictionary{{"status", -1}, {"msg", "Hết phiên"}}));
 
-  postAndWait(Request_UserInfo);
+  // The open panel asks the server for its own data too: wait for the token check itself.
+  post(Request_UserInfo);
+  ASSERT_TRUE(platform::RunLoop::main().runUntil(
+      [&] { return log().count("\"check_token\" replied") > 0; }, 10));
 
   EXPECT_EQ(namesAmong({Event_TokenExpired, Event_ATCloseVC, Event_handleHideSDK,
                         Event_handleShowSDK, Event_CallbackToGameLogout, Event_ShowToast}),

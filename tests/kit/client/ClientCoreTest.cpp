@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +21,14 @@ using platform::Dictionary;
 using platform::List;
 using platform::Value;
 using testing::KitFixture;
+namespace fs = std::filesystem;
+
+// Parameters in the order they are added, and the digest expected of them.
+struct SignatureCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> params;
+  const char* expected;
+};
 
 class ClientCoreTest : public KitFixture {
  protected:
@@ -24,6 +36,13 @@ class ClientCoreTest : public KitFixture {
     auto handler = APIHandler::getInstance();
     handler->setupAppID("app-1", "s3cret-key");
     return handler;
+  }
+  std::string signatureOf(const SignatureCase& c) {
+    APIObject request("https://h/v1/user", "c");
+    for (const auto& [key, value] : c.params) {
+      request.addParam(key, value);
+    }
+    return client()->createSignAPIObject(request);
   }
 };
 
@@ -40,12 +59,7 @@ TEST_F(ClientCoreTest, SignatureOfTheTokenCheckMatchesTheWorkedExample) {
 }
 
 TEST_F(ClientCoreTest, SignatureOrderingAndDuplicates) {
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> params;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SignatureCase> cases = {
       // A repeated key contributes its first value at each of its places: "x#a#a#key".
       {"duplicate",
        {{"appId", "a"}, {"ads_id", "x"}, {"appId", "b"}},
@@ -57,13 +71,77 @@ TEST_F(ClientCoreTest, SignatureOrderingAndDuplicates) {
       // No values at all: the key alone.
       {"no parameters", {}, "e3a2205600879041d8d6f61d1f7385e1"},
   };
-  const auto handler = client();
-  for (const Case& c : cases) {
-    APIObject request("https://h/v1/user", "c");
-    for (const auto& [key, value] : c.params) {
-      request.addParam(key, value);
+  for (const SignatureCase& c : cases) {
+    EXPECT_EQ(signatureOf(c), c.expected) << c.name;
+  }
+}
+
+// The C library's character classes switched to Turkish for one scope, where "I" folds to a
+// dotless "i". The locale is compiled from the system's locale sources (package "locales") into
+// a folder of the test's own, so no generated system locale is needed.
+class TurkishLocale {
+ public:
+  explicit TurkishLocale(const fs::path& folder) {
+    const fs::path target = folder / kName;
+    const std::string command =
+        "localedef -i tr_TR -f ISO-8859-9 '" + target.string() + "' >/dev/null 2>&1";
+    // localedef may warn (a non-zero status) and still write the locale: its files decide.
+    static_cast<void>(std::system(command.c_str()));
+    if (!fs::exists(target / "LC_CTYPE")) {
+      return;
     }
-    EXPECT_EQ(handler->createSignAPIObject(request), c.expected) << c.name;
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    previous_ = current ? current : "C";
+    ::setenv("LOCPATH", folder.c_str(), 1);
+    active_ = std::setlocale(LC_CTYPE, kName) != nullptr;
+  }
+  TurkishLocale(const TurkishLocale&) = delete;
+  TurkishLocale& operator=(const TurkishLocale&) = delete;
+  ~TurkishLocale() {
+    if (!previous_.empty()) {
+      std::setlocale(LC_CTYPE, previous_.c_str());
+      ::unsetenv("LOCPATH");
+    }
+  }
+
+  bool active() const { return active_; }
+
+ private:
+  static constexpr const char* kName = "tr_TR.ISO-8859-9";
+  std::string previous_;
+  bool active_ = false;
+};
+
+// A game may set any locale; the key order (and so every signature) must stay the protocol's.
+TEST_F(ClientCoreTest, SignatureOrderIgnoresTheGamesLocale) {
+  const std::vector<SignatureCase> cases = {
+      // "appId" before "appsflyer_id".
+      {"token check",
+       {{"accessToken", "tok-123"},
+        {"appId", "app-1"},
+        {"appsflyer_id", testing::kInstallId},
+        {"ads_id", testing::kAdsId}},
+       "dbfa12332bd547cec89862b754e046b8"},
+      // "openId" after "openAvatar" and "openEmail":
+      // ads#app-1#install#{}#1#5#u#a@x.vn#g-1#An#key.
+      {"social login",
+       {{"loginType", "5"},
+        {"openId", "g-1"},
+        {"openName", "An"},
+        {"openEmail", "a@x.vn"},
+        {"openAvatar", "u"},
+        {"appsflyer_id", testing::kInstallId},
+        {"ads_id", testing::kAdsId},
+        {"deviceOs", "1"},
+        {"deviceInfo", "{}"},
+        {"appId", "app-1"}},
+       "074cf4c176771488600a89181eb0ae2b"},
+  };
+  TurkishLocale turkish(root_);
+  ASSERT_TRUE(turkish.active()) << "localedef could not build tr_TR (package locales)";
+  ASSERT_NE(std::tolower('I'), 'i') << "the locale must fold I differently for the test to bite";
+  for (const SignatureCase& c : cases) {
+    EXPECT_EQ(signatureOf(c), c.expected) << c.name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Data/UserData.h"
 #include "kit/client/KitFixture.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,6 +17,7 @@
 namespace orvek {
 namespace {
 
+namespace fs = std::filesystem;
 using platform::Dictionary;
 using platform::List;
 using platform::Value;
@@ -34,6 +37,16 @@ class CredentialsTest : public KitFixture {
     for (const auto& [user, password] : accounts) {
       APIHandler::getInstance()->rememberAccount(user, password);
     }
+  }
+  // What an older version left: the secrets in the user defaults, beside the Facebook user id and
+  // an expiry an hour ahead.
+  static void storeLegacySecrets() {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set("accessToken", "legacy-token");
+    defaults.set("access_token", "legacy-fb");
+    defaults.set("fb_id", "fb-1");
+    defaults.set("timeExpire", platform::Date::now().timeIntervalSince1970() + 3600);
+    defaults.set("remember_accounts", List{Dictionary{{"user", "old"}, {"password", "pw"}}});
   }
 };
 
@@ -119,11 +132,7 @@ TEST_F(CredentialsTest, TheTokenSurvivesARestartAndClearingKeepsTheLoginType) {
 // store and no longer left in the defaults.
 TEST_F(CredentialsTest, LegacySecretsMoveFromTheDefaultsIntoTheSecureStore) {
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set("accessToken", "legacy-token");
-  defaults.set("access_token", "legacy-fb");
-  defaults.set("fb_id", "fb-1");
-  defaults.set("timeExpire", platform::Date::now().timeIntervalSince1970() + 3600);
-  defaults.set("remember_accounts", List{Dictionary{{"user", "old"}, {"password", "pw"}}});
+  storeLegacySecrets();
 
   const auto handler = APIHandler::getInstance();
   EXPECT_EQ(handler->accessToken(), "legacy-token");
@@ -147,6 +156,39 @@ TEST_F(CredentialsTest, AValueInTheSecureStoreWinsOverALegacyOne) {
   platform::SecureStore::shared().set("accessToken", "");
   platform::UserDefaults::standard().set("accessToken", "stale");
   EXPECT_EQ(APIHandler::getInstance()->accessToken(), "");
+  // The stale copy is a secret left in the clear: it goes once the secure store holds the key.
+  EXPECT_FALSE(platform::UserDefaults::standard().contains("accessToken"));
+}
+
+// A secure store that cannot be written (here a folder stands where its file should be) must not
+// cost the player the legacy secrets: they are used for the run and stay in the defaults until a
+// later start moves them for good.
+TEST_F(CredentialsTest, LegacySecretsStayInTheDefaultsUntilTheSecureStoreTakesThem) {
+  const std::vector<const char*> keys = {"accessToken", "access_token", "remember_accounts"};
+  auto& defaults = platform::UserDefaults::standard();
+  storeLegacySecrets();
+  const fs::path blocker = platform::Environment::dataDirectory() / "secure" / "store.json";
+  fs::create_directories(blocker / "in-the-way");
+  const Value legacyFacebook = Dictionary{{"access_token", "legacy-fb"}, {"fb_id", "fb-1"}};
+
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable ? "secure store writable" : "secure store blocked");
+    if (writable) {
+      fs::remove_all(blocker);
+    }
+    SingleInstanceRegistry::resetAll();
+    restartStorage();
+    const auto handler = APIHandler::getInstance();
+    EXPECT_EQ(handler->accessToken(), "legacy-token");
+    EXPECT_EQ(remembered(), (Accounts{{"old", "pw"}}));
+    EXPECT_EQ(handler->getFacebookTokenAndUserId(), legacyFacebook);
+
+    restartStorage();
+    for (const char* key : keys) {
+      EXPECT_EQ(defaults.contains(key), !writable) << key;
+      EXPECT_EQ(platform::SecureStore::shared().get(key).has_value(), writable) << key;
+    }
+  }
 }
 
 TEST_F(CredentialsTest, FacebookTokenExpiry) {

@@ -37,13 +37,15 @@ TEST_F(ATViewTest, OpenersShowInAPopoverOrModallyAndHideTheLauncher) {
     void (Orvek::*open)();
     bool inPopover;
     bool isBase;
+    // Only the login screen lets the blur show through its navigation controller.
+    bool clearBackground;
   };
   const Case cases[] = {
-      {"login", &Orvek::showLoginScreen, true, true},
-      {"main panel", &Orvek::showPaymentScreen, true, false},
-      {"account", &Orvek::showUserInfoScreen, false, true},
-      {"trades", &Orvek::showHistoryTrade, false, false},
-      {"support", &Orvek::showAssisstantScreen, false, true},
+      {"login", &Orvek::showLoginScreen, true, true, true},
+      {"main panel", &Orvek::showPaymentScreen, true, false, false},
+      {"account", &Orvek::showUserInfoScreen, false, true, false},
+      {"trades", &Orvek::showHistoryTrade, false, false, false},
+      {"support", &Orvek::showAssisstantScreen, false, true, false},
   };
   auto facade = Orvek::getInstance();
   for (const Case& c : cases) {
@@ -72,6 +74,8 @@ TEST_F(ATViewTest, OpenersShowInAPopoverOrModallyAndHideTheLauncher) {
     auto navigation = std::dynamic_pointer_cast<NavigationController>(shown);
     ASSERT_TRUE(navigation);
     EXPECT_TRUE(navigation->navigationBarHidden());
+    EXPECT_EQ(navigation->view()->backgroundColor() == platform::ui::Color::clear(),
+              c.clearBackground);
     auto base = std::dynamic_pointer_cast<VCBase>(navigation->topViewController());
     EXPECT_EQ(base != nullptr, c.isBase);
     if (base) {
@@ -172,20 +176,45 @@ TEST_F(ATViewTest, ToastsGoOnTheTopMostScreen) {
   EXPECT_TRUE(platform::ui::Toast::textsOn(*modal->view()).empty());
 }
 
-TEST_F(ATViewTest, ReplacedOverlayHandsOverItsPopoverAndStopsReacting) {
+TEST_F(ATViewTest, ReplacedOverlayHandsOverItsPopoverUnderAHiddenLauncherAndStopsReacting) {
   auto facade = Orvek::getInstance();
   facade->showPaymentScreen();
   auto old = overlay();
   auto popover = old->popOver();
   facade->reloadMenu();
+  settle();
   ASSERT_NE(overlay(), old);
   EXPECT_EQ(overlay()->popOver(), popover);
   EXPECT_EQ(old->superview(), nullptr);
   facade->setBlurAlpha(0);
   EXPECT_EQ(popover->blurView()->alpha(), 0);
+
+  // The launcher stays hidden over the popover it took over: taps there open nothing more.
+  EXPECT_EQ(overlay()->state(), ATView::kHidden);
+  EXPECT_EQ(overlay()->alpha(), 0);
+  platform::ui::testing::Driver driver(window_);
+  for (int tap = 0; tap < 2; ++tap) {
+    EXPECT_NE(driver.tapAt(button()->frame().center()).hit, button());
+  }
+  EXPECT_EQ(overlay()->popOver(), popover);
+  EXPECT_EQ(root_vc_->childViewControllers().size(), 1u);
+
   post(Event_ATCloseVC);
   EXPECT_FALSE(popover->isShowing()) << "the screen can still close";
   EXPECT_EQ(namesOf({Event_handleHideSDK}).size(), 1u) << "only the new overlay reacts";
+
+  // A popover opener that finds one still showing takes it down first, so that the one close
+  // the screens post leaves nothing behind.
+  facade->showPaymentScreen();
+  auto panel = overlay()->popOver();
+  facade->reloadMenu();
+  facade->showLoginScreen();
+  EXPECT_FALSE(panel->isShowing());
+  ASSERT_TRUE(overlay()->popOver());
+  EXPECT_NE(overlay()->popOver(), panel);
+  EXPECT_EQ(root_vc_->childViewControllers().size(), 1u);
+  post(Event_ATCloseVC);
+  EXPECT_EQ(root_vc_->childViewControllers().size(), 0u);
 }
 
 TEST_F(ATViewTest, ReloadMenuDropsTheButtonsTheConfigurationSwitchedOff) {

@@ -1,18 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Controller/APIHandler.h"
 #include "Controller/ServerAddresses.h"
 #include "Utility/GooglePlusUtility.h"
 #include "Utility/SingleInstance.h"
+#include "integration/client/RecordingServer.h"
 #include "kit/launcher/LauncherFixture.h"
+#include "platform/foundation/URLSession.h"
 
 namespace orvek::testing {
 namespace {
 
 class FacadeSetupTest : public LauncherFixture {
  protected:
+  static platform::Dictionary goodConfig() {
+    return platform::Dictionary{{"AppID", "app-1"},
+                                {"AppSecret", "s3cret-key"},
+                                {"AppStoreID", "123"},
+                                {"GoogleSignIn_ClientID", "google-client"}};
+  }
+  static std::shared_ptr<platform::ui::Window> freshWindow() {
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window->setRootViewController(std::make_shared<platform::ui::ViewController>());
+    return window;
+  }
+
   static std::string setupFailure(const std::shared_ptr<platform::ui::Window>& window) {
     try {
       Orvek::getInstance()->setupWithWindow(window, false);
@@ -24,19 +41,16 @@ class FacadeSetupTest : public LauncherFixture {
 };
 
 TEST_F(FacadeSetupTest, EachMissingOrEmptyKeyStopsSetUpWithItsMessageInOrder) {
-  const platform::Dictionary good{{"AppID", "app-1"},
-                                  {"AppSecret", "s3cret-key"},
-                                  {"AppStoreID", "123"},
-                                  {"GoogleSignIn_ClientID", "google-client"}};
+  const platform::Dictionary good = goodConfig();
   const struct {
     const char* key;
     bool empty;
     const char* message;
   } cases[] = {
-      {"AppID", false, Orvek::kMissingAppID},
-      {"AppSecret", true, Orvek::kMissingAppSecret},
-      {"AppStoreID", false, Orvek::kMissingAppStoreID},
-      {"GoogleSignIn_ClientID", true, Orvek::kMissingGoogleClientID},
+      {"AppID", false, "Missing [AppID] from OrvekConfig.plist"},
+      {"AppSecret", true, "Missing [AppSecret] from OrvekConfig.plist"},
+      {"AppStoreID", false, "Missing [AppStoreID] from OrvekConfig.plist"},
+      {"GoogleSignIn_ClientID", true, "Missing [GoogleSignIn_ClientID] from OrvekConfig.plist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -62,7 +76,9 @@ TEST_F(FacadeSetupTest, EachMissingOrEmptyKeyStopsSetUpWithItsMessageInOrder) {
 TEST_F(FacadeSetupTest, AMissingFileStopsSetUp) {
   std::filesystem::remove(root_ / "bundle" / "OrvekConfig.plist");
   platform::Bundle::resetCache();
-  EXPECT_EQ(setupFailure(window_), Orvek::kMissingConfigFile);
+  EXPECT_EQ(setupFailure(window_),
+            "Can't load OrvekConfig.plist, please check if the file is import in the right "
+            "location");
   EXPECT_FALSE(SingleInstance<APIHandler>::exists());
 }
 
@@ -94,6 +110,68 @@ TEST_F(FacadeSetupTest, AGoodFileStartsTheKitOnceOverTheWindow) {
   EXPECT_EQ(facade->atView(), overlay);
   EXPECT_EQ(facade->atWindow(), window_);
   EXPECT_TRUE(other->subviews().empty());
+}
+
+// A stored login waits for the game's silentLogin: set-up alone tells nobody anything and asks the
+// server nothing.
+TEST_F(FacadeSetupTest, SetUpPostsNoEventAndSendsNoRequest) {
+  LogLines log;
+  platform::SecureStore::shared().set("accessToken", "stored-token");
+  setUpKit();
+  settle();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(bus().names().empty()) << ::testing::PrintToString(bus().names());
+  EXPECT_EQ(log.count("APIHandler: sending"), 0u);
+}
+
+// The game may reach the account-server client before set-up; the addresses of its configuration
+// file still decide where the first request goes.
+TEST_F(FacadeSetupTest, TheFilesServerAddressHoldsWhateverTheGameCalledBeforeSetUp) {
+  enum class Debug { None, Server, Unreachable };  // the file's "ServerURLDebug"
+  const struct {
+    const char* name;
+    std::function<void(Orvek&)> before;
+    Debug debug;
+  } cases[] = {
+      {"debug on, no debug address", [](Orvek& f) { f.setDomainDebug(true); }, Debug::None},
+      {"debug on, a debug address", [](Orvek& f) { f.setDomainDebug(true); }, Debug::Server},
+      {"debug off", [](Orvek& f) { f.setDomainDebug(false); }, Debug::Unreachable},
+      {"app id and key", [](Orvek& f) { f.setAppID("early-app", "early-key"); }, Debug::None},
+      {"Facebook info", [](Orvek& f) { f.getFacebookInfo(); }, Debug::None},
+      {"Facebook token check", [](Orvek& f) { f.checkFacebookAccessToken(); }, Debug::None},
+      {"coin payment", [](Orvek& f) { f.buyItemWithGameOrder(); }, Debug::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetKit();
+    platform::Environment::setBundleSearchDirectories({kitResourcesDirectory()});
+    RecordingServer server;
+    // Declared after the server, so the kept-alive connections close before it goes.
+    const struct SessionReset {
+      ~SessionReset() { platform::URLSession::shared().resetForTesting(); }
+    } sessionReset;
+    platform::Dictionary config = goodConfig();
+    config["ServerURL"] = c.debug == Debug::Server ? kUnreachableServer : server.baseURL();
+    if (c.debug != Debug::None) {
+      config["ServerURLDebug"] =
+          c.debug == Debug::Server ? server.baseURL() : std::string(kUnreachableServer);
+    }
+    writeConfig(config);
+    platform::SecureStore::shared().set("accessToken", "stored-token");
+
+    const auto facade = Orvek::getInstance();
+    c.before(*facade);
+    ASSERT_EQ(setupFailure(freshWindow()), "");
+    ASSERT_TRUE(facade->silentLogin());
+    if (!platform::RunLoop::main().runUntil([&] { return server.count("check_token") > 0; }, 10)) {
+      ADD_FAILURE() << "the token check did not reach the file's server";
+      continue;
+    }
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().command(), "check_token");
+    EXPECT_EQ(requests.front().field("accessToken"), "stored-token");
+  }
 }
 
 TEST_F(FacadeSetupTest, SilentLoginNeedsAStoredToken) {

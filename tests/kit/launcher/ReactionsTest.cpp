@@ -89,7 +89,7 @@ TEST_F(ReactionsTest, ScreenHelpersFollowThePortraitFlagAndGiveFreshScreens) {
   auto height = std::make_shared<platform::ui::LayoutConstraint>();
   for (const bool portrait : {true, false}) {
     Orvek::getInstance()->setIsPotrait(portrait);
-    XUtility::setConstraintWidthAndHeight(width, height);
+    XUtility::setConstraintWidth(width, height);
     EXPECT_EQ(width->constant(), portrait ? 300 : 504);
     EXPECT_EQ(height->constant(), portrait ? 504 : 300);
     EXPECT_EQ(Orvek::getInstance()->isScreenRotateToPortrait(), portrait);

@@ -51,10 +51,16 @@ TEST(JSONTest, AnythingButAnObjectOrArrayGivesNothing) {
 }
 
 TEST(JSONTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  EXPECT_FALSE(JSON::parse(deep).has_value());
-  const std::string fine = std::string(100, '[') + std::string(100, ']');
-  EXPECT_TRUE(JSON::parse(fine).has_value());
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  EXPECT_FALSE(JSON::parse(nested(100000)).has_value());
+  EXPECT_FALSE(JSON::parse(nested(513)).has_value());
+  // The deepest value a file or reply can give is copied, compared and destroyed by recursion.
+  const auto deepest = JSON::parse(nested(512));
+  ASSERT_TRUE(deepest.has_value());
+  const Value copy = *deepest;
+  EXPECT_EQ(copy, *deepest);
   // Brackets inside text are not nesting.
   const std::string text = R"({"a":")" + std::string(1000, '[') + R"("})";
   EXPECT_TRUE(JSON::parse(text).has_value());

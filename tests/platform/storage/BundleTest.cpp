@@ -9,6 +9,8 @@
 namespace platform::testing {
 namespace {
 
+using namespace std::string_literals;
+
 class BundleTest : public StorageTest {
  protected:
   // A bundle folder whose Info.plist names `identifier` (in XML).
@@ -114,6 +116,33 @@ TEST_F(BundleTest, FindsABundleByIdentifierInTheSearchFolders) {
   }
   EXPECT_EQ(Bundle::withIdentifier("com.host.game"), Bundle::main());
   EXPECT_TRUE(log.anyContains((first / "broken" / "Info.plist").string()));
+}
+
+TEST_F(BundleTest, HostileInfoFilesInSiblingFoldersAreSkippedWithTheReasonLogged) {
+  // Every sibling's Info.plist is read on the way to the one asked for.
+  const fs::path root = temp.path() / "bundles";
+  fs::create_directories(root / "a-nul");
+  writeFile(root / "a-nul" / "Info.plist",
+            "<plist><dict><key>CFBundle\0Identifier</key><string>x</string></dict></plist>"s);
+  fs::create_directories(root / "b-deep");
+  std::string deep;
+  for (int i = 0; i < 10'000; ++i) {
+    deep += "<array>";
+  }
+  for (int i = 0; i < 10'000; ++i) {
+    deep += "</array>";
+  }
+  writeFile(root / "b-deep" / "Info.plist", "<plist>" + deep + "</plist>");
+  const fs::path kit = makeBundle(root / "c-kit", "com.kestova.orvek");
+  Environment::setBundleSearchDirectories({root});
+
+  const auto found = Bundle::withIdentifier("com.kestova.orvek");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->bundlePath(), kit);
+  EXPECT_TRUE(log.anyContains((root / "a-nul" / "Info.plist").string() +
+                              " is not a readable property list: a string or key holds a NUL"));
+  EXPECT_TRUE(log.anyContains((root / "b-deep" / "Info.plist").string() +
+                              " is not a readable property list: arrays and dictionaries nest"));
 }
 
 TEST_F(BundleTest, FoundBundlesAreRememberedAndMissesAreNot) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -122,6 +127,46 @@ inline std::vector<fs::path> filesStartingWith(const fs::path& folder, const std
     }
   }
   return out;
+}
+
+// Runs `work` on a thread of its own and tells whether it ended within `bound`. Work stuck opening
+// or reading the FIFO at `fifo` is set free by opening and closing the FIFO's other end, so that
+// the test fails instead of hanging.
+inline bool finishesWithin(const std::function<void()>& work, const fs::path& fifo,
+                           std::chrono::seconds bound = std::chrono::seconds(10)) {
+  auto done = std::async(std::launch::async, work);
+  if (done.wait_for(bound) == std::future_status::ready) {
+    return true;
+  }
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer >= 0) {
+    ::close(writer);
+  }
+  done.wait();
+  return false;
+}
+
+// Every entry under `root` as it stands, without following links: its kind, its mode, where a link
+// points and what a plain file holds. Two equal snapshots mean nothing was written, removed or
+// re-moded there.
+inline std::map<fs::path, std::string> snapshotOf(const fs::path& root) {
+  std::map<fs::path, std::string> entries;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0) {
+      continue;
+    }
+    std::string state = std::to_string(info.st_mode) + " uid " + std::to_string(info.st_uid);
+    if (S_ISLNK(info.st_mode)) {
+      state += " -> " + fs::read_symlink(it->path(), error).string();
+    } else if (S_ISREG(info.st_mode)) {
+      state += " holds " + readFile(it->path());
+    }
+    entries.emplace(fs::relative(it->path(), root), state);
+  }
+  return entries;
 }
 
 // Points the data folder and the main bundle at a temporary folder, with fresh stores and bundle

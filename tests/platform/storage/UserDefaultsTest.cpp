@@ -124,6 +124,13 @@ TEST_F(UserDefaultsTest, ValuesTheFileCannotHoldAreRefusedAndChangeNothing) {
   EXPECT_EQ(readFile(defaultsFile()), fileBefore);
 }
 
+TEST_F(UserDefaultsTest, AMissingDataFolderIsMadeOwnerOnlyWhateverTheUmask) {
+  ScopedUmask permissive(0);
+  ASSERT_TRUE(UserDefaults::standard().set("loginType", 3));
+  EXPECT_EQ(modeOf(dataFolder), 0700u);
+  EXPECT_EQ(modeOf(defaultsFile()), 0644u);
+}
+
 TEST_F(UserDefaultsTest, EveryChangeIsOnDiskAtOnceByReplacingTheFile) {
   auto& defaults = UserDefaults::standard();
   ASSERT_TRUE(defaults.set("loginType", 3));

@@ -15,6 +15,7 @@
 #include "View/CellSecondInfo.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCUpdateInfo.h"
+#include "View/Screen/VCUpdateProfile.h"
 #include "View/TopHeaderTableViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -269,20 +270,35 @@ TEST_F(AccountInfoScreenTest, TitleBarBackClosesTheScreenAndBringsTheLauncherBac
 TEST_F(AccountInfoScreenTest, CloseFromTheBarOrTheSceneClosesAndBackFromTheSceneDoesNothing) {
   struct Case {
     const char* name;
-    void (*press)(VCUpdateInfo&);
+    // The scene's control, or none for the bar's hidden close button, which only code reaches.
+    const char* control;
+    bool shown;
     bool closes;
   };
   const Case cases[] = {
-      {"bar close", [](VCUpdateInfo& s) { s.delegateCloseButton(); }, true},
-      {"scene close", [](VCUpdateInfo& s) { s.CloseBtnClicked(nullptr); }, true},
-      {"scene back", [](VCUpdateInfo& s) { s.backBtnClicked(nullptr); }, false},
+      {"bar close", nullptr, false, true},
+      {"scene close", "buttonClose", true, true},
+      // A root screen has nothing to go back to: its back button stays hidden and inert.
+      {"scene back", "buttonBack", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = open();
     ASSERT_TRUE(screen);
     Recorder bus({"evt_ATCloseVC"});
-    c.press(*screen);
+    if (!c.control) {
+      screen->delegateCloseButton();
+    } else {
+      auto control = driver_->find<platform::ui::Button>(c.control, screen->view());
+      ASSERT_TRUE(control) << driver_->dump();
+      EXPECT_EQ(!control->isHidden(), c.shown);
+      EXPECT_EQ(control->actionCount(platform::ui::ControlEvent::TouchUpInside), 1u);
+      if (c.shown) {
+        tap(control);
+      } else {
+        control->sendActionsForControlEvents(platform::ui::ControlEvent::TouchUpInside);
+      }
+    }
     settle();
     EXPECT_EQ(bus.count("evt_ATCloseVC"), c.closes ? 1u : 0u);
     EXPECT_EQ(root_vc_->presentedViewController() == nullptr, c.closes);
@@ -294,33 +310,43 @@ TEST_F(AccountInfoScreenTest, CloseFromTheBarOrTheSceneClosesAndBackFromTheScene
 
 // --- Buttons ------------------------------------------------------------------------------------
 
-TEST_F(AccountInfoScreenTest, UpdateAndEditButtonsLogTheMissingProfileScreenAndStay) {
-  setPlayer(Contact::Missing, Contact::Unverified);
-  auto screen = open();
-  ASSERT_TRUE(screen);
-  auto navigation = screen->navigationController();
-  ASSERT_TRUE(navigation);
-  auto cell = contacts(screen);
-  ASSERT_TRUE(cell);
-  LogLines log;
-  Recorder bus;
+TEST_F(AccountInfoScreenTest, UpdateAndEditButtonsPushTheProfileScreenOnTheSameStack) {
+  struct Case {
+    const char* name;
+    Contact phone;
+    Contact mail;
+    // A button of the contact row; none for the edit button of the last row.
+    std::shared_ptr<platform::ui::Button> (CellSecondInfo::*contactButton)() const;
+  };
+  const Case cases[] = {
+      {"update phone", Contact::Missing, Contact::Unverified, &CellSecondInfo::buttonUpdatePhone},
+      {"update e-mail", Contact::Unverified, Contact::Missing, &CellSecondInfo::buttonUpdateMail},
+      {"edit", Contact::Verified, Contact::Verified, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPlayer(c.phone, c.mail);
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto navigation = screen->navigationController();
+    ASSERT_TRUE(navigation);
+    Recorder bus;
 
-  tap(cell->buttonUpdatePhone());
-  setPlayer(Contact::Unverified, Contact::Missing);
-  screen->tableView()->reloadData();
-  cell = contacts(screen);
-  tap(cell->buttonUpdateMail());
-  setPlayer(Contact::Unverified, Contact::Unverified);
-  screen->tableView()->reloadData();
-  tap(rowOf<CellFourthInfo>(screen)->buttonEdit());
-  settle();
+    tap(c.contactButton ? ((*contacts(screen)).*c.contactButton)()
+                        : rowOf<CellFourthInfo>(screen)->buttonEdit());
+    settle();
 
-  EXPECT_EQ(log.count("VCUpdateInfo: cannot open \"VCUpdateProfile\""), 3u)
-      << ::testing::PrintToString(log.lines());
-  EXPECT_EQ(navigation->viewControllers().size(), 1u);
-  EXPECT_EQ(driver_->topController(), screen);
-  EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
-  EXPECT_TRUE(server_->requests().empty());
+    auto profile = std::dynamic_pointer_cast<VCUpdateProfile>(driver_->topController());
+    ASSERT_TRUE(profile) << driver_->dump();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->viewControllers().front(), screen);
+    EXPECT_TRUE(navigation->lastChangeAnimated());
+    // The profile screen pushes and pops on the stack it was handed.
+    EXPECT_EQ(profile->refNavController(), navigation);
+    EXPECT_TRUE(bus.names().empty()) << ::testing::PrintToString(bus.names());
+    EXPECT_TRUE(server_->requests().empty());
+    closeScreen();
+  }
 }
 
 TEST_F(AccountInfoScreenTest, VerifyMailAsksTheServerAndToastsItsMessage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +45,25 @@ std::string textOf(const std::shared_ptr<platform::ui::View>& view) {
   }
   return "<no view>";
 }
+
+// The contrast ratio of a text colour on a background, both opaque, as the accessibility
+// guidelines define it (1 to 21; 4.5 is the least for text to be read); 0 when either is unset.
+double contrast(const std::optional<platform::ui::Color>& text,
+                const std::optional<platform::ui::Color>& background) {
+  if (!text || !background) {
+    return 0;
+  }
+  auto luminance = [](const platform::ui::Color& c) {
+    auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+  };
+  const double a = luminance(*text);
+  const double b = luminance(*background);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+constexpr double kReadable = 4.5;
 
 // The full-screen history as the game opens it through the facade.
 class HistoryScreenTest : public HistoryFixture {
@@ -146,6 +167,12 @@ TEST_F(HistoryScreenTest, ShowsTheTitleBarThenTheRecordsOfThePageExactly) {
   EXPECT_EQ(bar->labelPageTitle()->text(), "LỊCH SỬ GIAO DỊCH");
   EXPECT_FALSE(bar->backButton()->isHidden());
   EXPECT_TRUE(bar->closeButton()->isHidden());
+  // The bar's row is clear, so its texts stand on the screen's own background.
+  const auto background = screen->view()->backgroundColor();
+  EXPECT_GE(contrast(bar->labelPageTitle()->textColor(), background), kReadable);
+  EXPECT_GE(contrast(bar->backButton()->titleColorForState(platform::ui::ControlState::Normal),
+                     background),
+            kReadable);
   EXPECT_TRUE(screen->navigationController()->navigationBarHidden());
   EXPECT_TRUE(driver_->recentToasts().empty());
 }
@@ -306,7 +333,12 @@ TEST_F(HistoryScreenTest, LastWithoutAKnownPageCountAsksTheFirstPageNotANegative
   tap(row->pager().buttonNext());
   tap(row->pager().buttonNextToEnd());
   waitForTrades(3);
-  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1", "0"}));
+  auto pages = pagesAsked();
+  ASSERT_EQ(pages.size(), 3u);
+  // Both taps' requests are out at once, on connections of their own: either may reach the
+  // server first.
+  std::sort(pages.begin() + 1, pages.end());
+  EXPECT_EQ(pages, (std::vector<std::string>{"0", "0", "1"}));
 }
 
 TEST_F(HistoryScreenTest, EveryOpeningStartsAgainAtTheFirstPage) {
@@ -327,9 +359,9 @@ TEST_F(HistoryScreenTest, EveryOpeningStartsAgainAtTheFirstPage) {
 
 // --- Closing and the footer ----------------------------------------------------------------------
 
-TEST_F(HistoryScreenTest, BackAndTheCloseActionPostTheCloseEventThenDismiss) {
+TEST_F(HistoryScreenTest, BackAndTheScenesCloseButtonPostTheCloseEventThenDismiss) {
   for (const bool viaAction : {false, true}) {
-    SCOPED_TRACE(viaAction ? "buttonClose:" : "back");
+    SCOPED_TRACE(viaAction ? "close button" : "back");
     auto screen = openOnFirstPage(1);
     ASSERT_TRUE(screen);
     bool presentedAtPost = false;
@@ -340,9 +372,15 @@ TEST_F(HistoryScreenTest, BackAndTheCloseActionPostTheCloseEventThenDismiss) {
         }));
     const auto closesBefore = bus().namesAmong({Event_ATCloseVC}).size();
     if (viaAction) {
-      auto action = screen->actionNamed("buttonClose:");
-      ASSERT_TRUE(action);
-      action(nullptr);
+      // The bar's close button is hidden here: the scene's own one is the way out.
+      auto close = driver_->find<platform::ui::Button>("buttonClose", screen->view());
+      ASSERT_TRUE(close) << driver_->dump();
+      EXPECT_EQ(platform::ui::testing::Driver::whyUntouchable(*close), std::nullopt);
+      EXPECT_TRUE(close->isEnabled());
+      EXPECT_GE(contrast(close->titleColorForState(platform::ui::ControlState::Normal),
+                         screen->view()->backgroundColor()),
+                kReadable);
+      tap(close);
     } else {
       tap(titleBar(screen)->backButton());
     }

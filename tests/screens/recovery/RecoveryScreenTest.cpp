@@ -400,34 +400,43 @@ TEST_F(RecoveryScreenTest, UnansweredPhoneRequestShowsNothingAndTheNextConfirmAs
   EXPECT_EQ(server().count("input_otp"), 0u);
 }
 
-TEST_F(RecoveryScreenTest, PhoneTabKeepsTheCodeStepButTheEmailTabEndsIt) {
+TEST_F(RecoveryScreenTest, EitherTabEndsTheCodeStepAndTheNextConfirmAsksForRecoveryAgain) {
+  struct Case {
+    const char* tab;
+    const char* typed;  // what the player types after the tab
+    const char* sentKey;
+  };
+  // The tab empties the field the code was asked for: the old code must not go out with a new
+  // number, an empty one or an e-mail address.
+  const Case cases[] = {
+      {"buttonPhone", "0911", "phone"},
+      {"buttonEmail", "an@example.vn", "email"},
+  };
   server().answer("forgot_password", Answer::json(Dictionary{{"status", 1}, {"msg", kCodeSent}}));
-  server().answer("input_otp", Answer::json(Dictionary{{"status", 0}, {"msg", "Sai mã"}}));
   auto screen = open();
   ASSERT_TRUE(screen);
-  enter(screen->tfUserName(), "0900");
-  confirmRecovery(*screen);
-  ASSERT_TRUE(screen->openOTP());
+  std::size_t recoveries = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    tap(screen->buttonPhone());
+    enter(screen->tfUserName(), "0900");
+    confirmRecovery(*screen);
+    ++recoveries;
+    ASSERT_TRUE(screen->openOTP());
+    ASSERT_FALSE(screen->tfInputOTP()->isHidden());
+    enter(screen->tfInputOTP(), "9999");
 
-  // The phone tab empties the field but keeps the step: the code goes with the number retyped.
-  tap(screen->buttonPhone());
-  EXPECT_TRUE(screen->openOTP());
-  enter(screen->tfUserName(), "0911");
-  enter(screen->tfInputOTP(), "9999");
-  confirmCode(*screen);
-  EXPECT_EQ(server().last("input_otp").field("phone"), "0911");
+    tap(driver_->find<Button>(c.tab));
+    EXPECT_FALSE(screen->openOTP());
+    EXPECT_TRUE(screen->tfInputOTP()->isHidden());
 
-  // The e-mail tab ends it: an address never goes out as the phone of a code.
-  confirmRecovery(*screen);
-  ASSERT_TRUE(screen->openOTP());
-  tap(screen->buttonEmail());
-  EXPECT_FALSE(screen->openOTP());
-  enter(screen->tfUserName(), "an@example.vn");
-  confirmRecovery(*screen);
-  EXPECT_EQ(server().count("input_otp"), 1u);
-  EXPECT_EQ(server().count("forgot_password"), 3u);
-  EXPECT_EQ(server().last("forgot_password").field("email"), "an@example.vn");
-  EXPECT_FALSE(screen->openOTP()) << "a successful e-mail reply does not arm";
+    enter(screen->tfUserName(), c.typed);
+    confirmRecovery(*screen);
+    ++recoveries;
+    EXPECT_EQ(server().count("forgot_password"), recoveries);
+    EXPECT_EQ(server().last("forgot_password").field(c.sentKey), c.typed);
+  }
+  EXPECT_EQ(server().count("input_otp"), 0u);
 }
 
 // --- Keys and leaving ----------------------------------------------------------------------------

@@ -16,7 +16,7 @@ using platform::Dictionary;
 using platform::Value;
 using Pairs = std::vector<RecordedRequest::Pair>;
 
-class WebSignInMendsTest : public WebSignInFixture {
+class WebSignInGuardsTest : public WebSignInFixture {
  protected:
   // The person's way out: the close control.
   void closeWithButton(const std::shared_ptr<FacebookLoginViewController>& screen) {
@@ -51,9 +51,9 @@ class WebSignInMendsTest : public WebSignInFixture {
   }
 };
 
-// Mend 1: every value of the dialog address is percent-encoded, so none can add a parameter,
+// Every value of the dialog address is percent-encoded, so none can add a parameter,
 // end the query or start a fragment.
-TEST_F(WebSignInMendsTest, DialogAddressKeepsEachValueOneParameter) {
+TEST_F(WebSignInGuardsTest, DialogAddressKeepsEachValueOneParameter) {
   struct Case {
     std::string scope;
     std::string clientId;
@@ -87,10 +87,10 @@ TEST_F(WebSignInMendsTest, DialogAddressKeepsEachValueOneParameter) {
   }
 }
 
-// Mend 2: only the redirect address counts, the code is the query parameter named "code", and a
+// Only the redirect address counts, the code is the query parameter named "code", and a
 // redirect carrying "error" or "error_code" closes the screen with no exchange. Every
 // navigation loads.
-TEST_F(WebSignInMendsTest, OnlyTheRedirectsCodeParameterStartsAnExchange) {
+TEST_F(WebSignInGuardsTest, OnlyTheRedirectsCodeParameterStartsAnExchange) {
   struct Case {
     const char* what;
     std::string url;
@@ -155,9 +155,77 @@ TEST_F(WebSignInMendsTest, OnlyTheRedirectsCodeParameterStartsAnExchange) {
   EXPECT_EQ(server().count("fb_info"), 0u);
 }
 
-// Mend 3: a failed exchange or "fb_info" stores nothing, asks for no social login, does not call
+// A redirect setting may end in a separator of its own ("?", "&", or an empty fragment): the
+// redirect back to it still carries the code.
+TEST_F(WebSignInGuardsTest, ARedirectSettingEndingInASeparatorStillMatches) {
+  const std::string redirect = kRedirect;
+  const struct {
+    std::string setting;
+    std::string url;
+  } cases[] = {
+      {redirect + "?", redirect + "?code=ABC"},
+      {redirect + "?lang=vi&", redirect + "?lang=vi&code=ABC"},
+      {redirect + "#", redirect + "?code=ABC#_=_"},
+  };
+  // The exchange itself fails (a Graph error), which closes the screen.
+  server().answer(
+      "access_token",
+      Answer::json(Dictionary{{"error", Dictionary{{"message", "Invalid code"}}}}, 400));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting + " <- " + c.url);
+    SDKConfig::getInstance()->setLinkRedirect(c.setting);
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    const std::size_t exchanges = exchangesStarted();
+    const std::size_t replies = handledReplies();
+
+    screen->webView()->simulateNavigation(platform::URL{c.url});
+    ASSERT_EQ(exchangesStarted() - exchanges, 1u);
+    waitForReplies(replies + 1);
+    platform::RunLoop::main().advance(1.0);
+    EXPECT_EQ(server().last("access_token").query.back(), (RecordedRequest::Pair{"code", "ABC"}));
+    EXPECT_FALSE(screenIsOpen());
+  }
+}
+
+// One sign-in per screen: once an exchange is under way, a redirect that loads again with a code
+// starts nothing, while the first is out and after the screen closed alike.
+TEST_F(WebSignInGuardsTest, OnlyTheFirstRedirectWithACodeSignsIn) {
+  server().answer("access_token", Answer::json(Dictionary{{"access_token", "graph-T"}}));
+  server().answer("fb_info", Answer::json(Dictionary{{"status", 1},
+                                                     {"long_lived_token", "long-L"},
+                                                     {"fb_id", "fb-77"},
+                                                     {"timeExpire", kNow + 3600}}));
+  server().answer("login",
+                  Answer::json(Dictionary{
+                      {"status", 1}, {"accessToken", "tok-abc"}, {"id", "42"}, {"username", "p"}}));
+  // Held here, so the screen outlives its closing as it may when something else still holds it.
+  auto screen = openScreen();
+  ASSERT_TRUE(screen);
+  bus().clear();
+  const std::size_t replies = handledReplies();
+
+  auto web = screen->webView();
+  web->simulateNavigation(platform::URL{std::string(kRedirect) + "?code=FIRST"});
+  web->simulateNavigation(platform::URL{std::string(kRedirect) + "?code=SECOND"});
+  waitForReplies(replies + 3);
+  platform::RunLoop::main().advance(1.0);
+  ASSERT_FALSE(screenIsOpen());
+  web->simulateNavigation(platform::URL{std::string(kRedirect) + "?code=THIRD"});
+  platform::RunLoop::main().advance(1.0);
+
+  EXPECT_EQ(exchangesStarted(), 1u);
+  EXPECT_EQ(server().count("access_token"), 1u);
+  EXPECT_EQ(server().last("access_token").query.back(), (RecordedRequest::Pair{"code", "FIRST"}));
+  EXPECT_EQ(server().count("fb_info"), 1u);
+  EXPECT_EQ(server().count("login"), 1u);
+  EXPECT_EQ(bus().namesAmong({Request_SocialLogin}).size(), 1u);
+  EXPECT_EQ(gameLogins_.size(), 2u) << "the Facebook login, then the server's";
+}
+
+// A failed exchange or "fb_info" stores nothing, asks for no social login, does not call
 // the game, shows the reply's "msg" when it has one on the screen underneath, and closes.
-TEST_F(WebSignInMendsTest, FailedExchangeOrLongLivedTokenClosesWithNothingStored) {
+TEST_F(WebSignInGuardsTest, FailedExchangeOrLongLivedTokenClosesWithNothingStored) {
   struct Case {
     const char* what;
     Answer graph;

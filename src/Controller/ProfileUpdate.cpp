@@ -1,0 +1,38 @@
+#include "Controller/ProfileUpdate.h"
+
+#include "Controller/APIHandler.h"
+#include "Data/UserData.h"
+#include "Utility/XUtility.h"
+
+namespace orvek {
+
+bool ProfileUpdate::succeeded(bool replied, const platform::Value& reply) {
+  return replied && reply.isDictionary() && reply["status"].integerValue() == 1;
+}
+
+void ProfileUpdate::applySuccess(const platform::Value& reply, const std::string& newPassword) {
+  const std::string userName = XUtility::setDefaultIfNull(reply["username"]);
+  if (!newPassword.empty() && !userName.empty()) {
+    APIHandler::getInstance()->rememberAccount(userName, newPassword);
+  }
+  const auto user = UserData::getInstance();
+  user->setUserName(userName);
+  user->setPhone(XUtility::setDefaultIfNull(reply["phone"]));
+  user->setEmail(XUtility::setDefaultIfNull(reply["email"]));
+  user->setPassword(XUtility::setDefaultIfNull(reply["password"]));
+  user->setAddress(XUtility::setDefaultIfNull(reply["address"]));
+  user->setBirthday(XUtility::setDefaultIfNull(reply["birthday"]));
+  user->setCMND(XUtility::setDefaultIfNull(reply["cmnd"]));
+  user->setCMNDDate(XUtility::setDefaultIfNull(reply["time_cmnd"]));
+  user->setCMNDLocation(XUtility::setDefaultIfNull(reply["location_cmnd"]));
+  user->setResetUserName(reply["levelUpdate"].boolValue());
+}
+
+std::optional<std::string> ProfileUpdate::message(const platform::Value& reply) {
+  if (const std::string* text = reply["msg"].string()) {
+    return *text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace orvek

@@ -1,14 +1,19 @@
 // A form POST round trip through URLSession (start the request, pump the main queue until the
 // reply is there) next to the same POST with bare libcurl on one reused easy handle, both against
-// a loopback server; and repeated HTTPS requests, counting the TLS handshakes they cause.
+// a loopback server; the two thread hand-offs of a URLSession round trip on their own; and
+// repeated HTTPS requests, counting the TLS handshakes they cause.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 #include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -139,6 +144,41 @@ void BM_BareCurlFormPost(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlFormPost)->UseRealTime()->Repetitions(5);
 
+// What a URLSession round trip adds to bare libcurl by its design alone: the main thread wakes a
+// thread waiting in poll() (as the session's worker waits for jobs and sockets), and that thread
+// posts back to the main queue. No HTTP, no allocation to speak of: the floor under the
+// difference between the two benchmarks above while transfers stay off the main thread.
+void BM_ThreadHandOff(benchmark::State& state) {
+  const int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  std::atomic<bool> stopping{false};
+  int answered = 0;  // main thread only
+  std::thread worker([&] {
+    while (!stopping) {
+      pollfd wake{wakeFd, POLLIN, 0};
+      ::poll(&wake, 1, 1000);
+      std::uint64_t count = 0;
+      if (::read(wakeFd, &count, sizeof count) == sizeof count && !stopping) {
+        RunLoop::main().post([&answered] { ++answered; });
+      }
+    }
+  });
+  const std::uint64_t one = 1;
+  for (auto _ : state) {
+    const int expected = answered + 1;
+    if (::write(wakeFd, &one, sizeof one) != sizeof one ||
+        !RunLoop::main().runUntil([&] { return answered == expected; }, 10.0)) {
+      state.SkipWithError("no hand-off");
+      break;
+    }
+  }
+  stopping = true;
+  [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+  worker.join();
+  ::close(wakeFd);
+  RunLoop::main().runUntilIdle();
+}
+BENCHMARK(BM_ThreadHandOff)->UseRealTime()->Repetitions(5);
+
 void BM_URLSessionHTTPSFormPost(benchmark::State& state) {
   const auto identity = platform::testing::SelfSignedCertificate::make();
   const auto pemFile = std::filesystem::temp_directory_path() /
@@ -166,34 +206,51 @@ void BM_URLSessionHTTPSFormPost(benchmark::State& state) {
 }
 BENCHMARK(BM_URLSessionHTTPSFormPost)->UseRealTime();
 
-// Keeps the time per iteration of every repetition so that main() can print the ratio of the
-// medians, which a busy machine disturbs less than the means.
+// Keeps the wall time and the CPU time per iteration of every repetition so that main() can print
+// their medians, which a busy machine disturbs less than the means. The CPU time is that of the
+// thread running the benchmark: for URLSession the main thread's own cost of a request, the
+// worker's excluded; for bare libcurl the whole blocking call.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  struct Medians {
+    double wall;
+    double cpu;
+  };
+
   RecordingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        seconds[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                      static_cast<double>(run.iterations));
+        const auto iterations = static_cast<double>(run.iterations);
+        auto& times = perIteration[run.run_name.function_name];
+        times.wall.push_back(run.real_accumulated_time / iterations);
+        times.cpu.push_back(run.cpu_accumulated_time / iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  std::optional<double> median(const std::string& name) {
-    auto found = seconds.find(name);
-    if (found == seconds.end() || found->second.empty()) {
+  std::optional<Medians> medians(const std::string& name) {
+    auto found = perIteration.find(name);
+    if (found == perIteration.end() || found->second.wall.empty()) {
       return std::nullopt;
     }
-    auto& values = found->second;
+    return Medians{median(found->second.wall), median(found->second.cpu)};
+  }
+
+ private:
+  struct Times {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+  };
+
+  static double median(std::vector<double>& values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
   }
 
- private:
-  std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, Times> perIteration;
 };
 
 }  // namespace
@@ -205,13 +262,23 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto session = reporter.median("BM_URLSessionFormPost");
-  const auto bare = reporter.median("BM_BareCurlFormPost");
-  if (session && bare && *bare > 0) {
+  const auto session = reporter.medians("BM_URLSessionFormPost");
+  const auto bare = reporter.medians("BM_BareCurlFormPost");
+  if (session && bare && bare->wall > 0) {
     std::printf(
-        "URLSession form POST %.1f us, bare libcurl %.1f us (medians): %.2fx "
+        "URLSession form POST %.1f us, bare libcurl %.1f us (medians of wall time): %.2fx "
         "(target: within 1.20x)\n",
-        *session * 1e6, *bare * 1e6, *session / *bare);
+        session->wall * 1e6, bare->wall * 1e6, session->wall / bare->wall);
+    if (const auto handOff = reporter.medians("BM_ThreadHandOff")) {
+      std::printf(
+          "of which the two thread hand-offs alone: %.1f us, a floor of %.2fx; URLSession's own "
+          "work: %.1f us\n",
+          handOff->wall * 1e6, (bare->wall + handOff->wall) / bare->wall,
+          (session->wall - bare->wall - handOff->wall) * 1e6);
+    }
+    std::printf(
+        "main-thread CPU per request: URLSession %.1f us, bare libcurl (blocking call) %.1f us\n",
+        session->cpu * 1e6, bare->cpu * 1e6);
   }
   curl_global_cleanup();
   return 0;

@@ -74,29 +74,59 @@ URLSession::~URLSession() {
 
 void URLSession::dataTask(URLRequest request, DataCompletion completion) {
   start(std::move(request),
-        [this, completion = std::move(completion)](std::optional<URLResponse> response) {
+        [this, completion = std::move(completion)](std::optional<URLResponse> response) mutable {
           if (completion) {
-            mainLoop_.post([completion, response = std::move(response)]() mutable {
-              completion(std::move(response));
-            });
+            mainLoop_.post(
+                [completion = std::move(completion), response = std::move(response)]() mutable {
+                  completion(std::move(response));
+                });
           }
         });
 }
 
 void URLSession::jsonTask(URLRequest request, JSONCompletion completion) {
-  start(std::move(request),
-        [this, completion = std::move(completion)](std::optional<URLResponse> response) {
-          if (!completion) {
-            return;
-          }
-          // Parsed here, on the worker: only the result travels to the main queue.
-          std::optional<Value> value;
-          if (response) {
-            value = JSON::parse(response->data());
-          }
-          mainLoop_.post(
-              [completion, value = std::move(value)]() mutable { completion(std::move(value)); });
-        });
+  decodingTask(
+      std::move(request), [](const URLResponse& response) { return JSON::parse(response.data()); },
+      std::move(completion));
+}
+
+void URLSession::decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion) {
+  if (!completion) {
+    start(std::move(request), [](std::optional<URLResponse>) {});
+    return;
+  }
+  // The finish runs once, so it hands what it holds on instead of copying it.
+  start(std::move(request), [this, decoder = std::move(decoder),
+                             completion = std::move(completion)](
+                                std::optional<URLResponse> response) mutable {
+    if (!response) {
+      mainLoop_.post([completion = std::move(completion)] { completion(std::nullopt); });
+      return;
+    }
+    const bool large = response->data().size() > kInlineDecodeBytes;
+    auto decode = [&loop = mainLoop_, decoder = std::move(decoder),
+                   completion = std::move(completion), response = std::move(*response)]() mutable {
+      std::optional<Value> value = decoder ? decoder(response) : std::nullopt;
+      loop.post([completion = std::move(completion), value = std::move(value)]() mutable {
+        completion(std::move(value));
+      });
+    };
+    if (large) {
+      decoder_.run(std::move(decode));
+    } else {
+      decode();
+    }
+  });
+}
+
+URLSessionConfiguration URLSession::configuration() const {
+  std::lock_guard lock(mutex_);
+  return configuration_;
+}
+
+void URLSession::setConfiguration(const URLSessionConfiguration& configuration) {
+  std::lock_guard lock(mutex_);
+  configuration_ = configuration;
 }
 
 void URLSession::start(URLRequest request, Finish finish) {
@@ -104,7 +134,8 @@ void URLSession::start(URLRequest request, Finish finish) {
   if (!worker_) {
     worker_ = std::make_unique<URLSessionWorker>(static_cast<CURLSH*>(cookies_.curlShare()));
   }
-  URLSessionWorker::Job job{std::move(request), caBundle_, std::move(finish)};
+  URLSessionWorker::Job job{std::move(request), caBundle_, configuration_.maximumReplyBytes,
+                            std::move(finish)};
   // Submitting only queues the job and wakes the worker; it never waits for the network.
   worker_->submit(std::move(job));
 }
@@ -133,10 +164,12 @@ void URLSession::resetForTesting() {
     std::lock_guard lock(mutex_);
     worker = std::move(worker_);
     caBundle_.reset();
+    configuration_ = URLSessionConfiguration();
   }
   // Outside the lock, so that requests started meanwhile on other threads go to a new worker
   // instead of waiting for this one to stop.
   worker.reset();
+  decoder_.waitUntilIdle();
   cookies_.deleteAllCookies();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "platform/foundation/HTTPCookieStorage.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/URLResponse.h"
+#include "platform/foundation/URLSessionConfiguration.h"
+#include "platform/foundation/URLSessionDecoder.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -21,17 +24,30 @@ class URLSessionWorker;
 //
 // A request never blocks its caller and may be started from any thread. Its completion runs on
 // the main run loop's queue, exactly once, also when the request fails at once. TLS certificates
-// and host names are always verified; redirects are followed, a few at most and only to http(s);
-// the status code never makes a request fail. Every request shares HTTPCookieStorage::shared().
+// and host names are always verified; redirects are followed, a few at most, only to http(s) and
+// never from https down to http; a reply body longer than the configuration allows ends the
+// request with nothing; the status code never makes a request fail. Every request shares
+// HTTPCookieStorage::shared().
 class URLSession {
  public:
-  // The raw answer, or nothing on a transport error (refused, timed out, TLS failure, bad URL).
+  // The raw answer, or nothing on a transport error (refused, timed out, TLS failure, bad URL,
+  // a reply over the size limit).
   using DataCompletion = std::function<void(std::optional<URLResponse>)>;
-  // The body as JSON, parsed on the worker; nothing on a transport error, or when the body is
-  // not a JSON object or array, whatever the status.
-  using JSONCompletion = std::function<void(std::optional<Value>)>;
+  // The decoded answer; nothing on a transport error or when the decoder gives nothing.
+  using ValueCompletion = std::function<void(std::optional<Value>)>;
+  // The body as JSON: nothing on a transport error, or when the body is not a JSON object or
+  // array, whatever the status.
+  using JSONCompletion = ValueCompletion;
+  // Turns an answer into a value. Runs off the main thread (on the transfer thread for a small
+  // body, on a decoder thread for a larger one), so it must not touch what belongs to the main
+  // thread.
+  using Decoder = std::function<std::optional<Value>(const URLResponse&)>;
 
   static constexpr long kMaxRedirects = 10;
+  // A body up to this size is decoded on the transfer thread as soon as it is in: that takes
+  // microseconds, less than handing it to another thread would. A larger one is decoded on a
+  // thread of its own (URLSessionDecoder), so that no other request waits for it.
+  static constexpr std::size_t kInlineDecodeBytes = 16 * 1024;
 
   static URLSession& shared();
 
@@ -42,6 +58,13 @@ class URLSession {
   // An empty completion drops the answer; the request still runs.
   void dataTask(URLRequest request, DataCompletion completion);
   void jsonTask(URLRequest request, JSONCompletion completion);
+  // The answer goes through the decoder off the main thread, and only its result to the main
+  // queue; a transport error completes with nothing and skips the decoder.
+  void decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion);
+
+  // Applies to requests started afterwards.
+  URLSessionConfiguration configuration() const;
+  void setConfiguration(const URLSessionConfiguration& configuration);
 
   // Trusts the certificates of a PEM file beside the system's authorities (a development
   // server's own certificate, say); verification itself stays on. An empty path forgets them.
@@ -51,8 +74,9 @@ class URLSession {
 
   HTTPCookieStorage& cookieStorage() { return cookies_; }
 
-  // Ends every request in flight (each completes with nothing), closes every connection,
-  // deletes every cookie and forgets the additional certificate.
+  // Ends every request in flight (each completes with nothing; a reply already being decoded is
+  // delivered), closes every connection, deletes every cookie, forgets the additional certificate
+  // and goes back to the default configuration.
   void resetForTesting();
 
  private:
@@ -72,9 +96,12 @@ class URLSession {
   RunLoop& mainLoop_;
   Library library_;
   HTTPCookieStorage cookies_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   // The system's authorities plus the additional certificate, as PEM; null when there is none.
   std::shared_ptr<const std::string> caBundle_;
+  URLSessionConfiguration configuration_;
+  // Before the worker, which hands it large replies: it outlives the worker.
+  URLSessionDecoder decoder_;
   std::unique_ptr<URLSessionWorker> worker_;
 };
 

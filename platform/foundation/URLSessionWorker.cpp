@@ -1,7 +1,12 @@
 #include "platform/foundation/URLSessionWorker.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +21,26 @@ constexpr int kIdleWaitMilliseconds = 1000;
 // Connections open at once to one server; further requests wait for one of them, as a phone's
 // session does, instead of flooding a small server with parallel connections.
 constexpr long kMaxConnectionsPerHost = 6;
+// Easy handles kept for later transfers: making one and setting its options again costs more than
+// the rest of the worker's share of a round trip on a kept-alive connection.
+constexpr std::size_t kMaxIdleHandles = 4;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
     return lower(x) == lower(y);
   });
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// A redirect may keep or raise the scheme, never lower it: an https request sent on over plain
+// http would put its body (a password, a token) on the wire in clear, and take whatever answered
+// there for the server's reply. A URL without a scheme is taken as http, as the library does.
+const char* redirectProtocols(std::string_view url) {
+  return startsWithIgnoringCase(url, "https:") ? "https" : "http,https";
 }
 
 std::string_view trim(std::string_view text) {
@@ -47,9 +66,16 @@ struct URLSessionWorker::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
+  // Refusing the bytes past the limit makes the library stop the transfer and close its
+  // connection: the rest of an oversized reply is never read.
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Transfer*>(self)->body.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<Transfer*>(self);
+    const size_t length = size * count;
+    if (length > transfer.job.maximumReplyBytes - transfer.body.size()) {
+      return 0;
+    }
+    transfer.body.append(data, length);
+    return length;
   }
 
   // Header lines of every response arrive here, redirects and interim answers included: a status
@@ -99,30 +125,25 @@ struct URLSessionWorker::Transfer {
     return callerSetExpect || addHeader("Expect:");
   }
 
-  bool configure(CURL* easy, CURLSH* share) {
+  // The options of this transfer. Each one a transfer may change is set every time, so nothing
+  // of an earlier transfer on the same handle carries over.
+  bool configure(CURL* easy) {
     url = URLRequest::percentEncodeDisallowed(job.request.url());
     if (!buildHeaders()) {
       return false;
     }
-    // The share first: it brings the process's cookie jar, which the empty cookie file then
-    // switches on for this transfer.
-    curl_easy_setopt(easy, CURLOPT_SHARE, share);
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, URLSession::kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(url));
     const double timeout = job.request.timeoutInterval();
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(std::max(1.0, std::ceil(timeout * 1000.0))));
+    // Refuses a reply whose announced length is over the limit before its body comes; onBody
+    // counts the bytes of one that announces none.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(
+                         job.maximumReplyBytes, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (job.request.httpMethod() == URLRequest::Method::POST) {
       const std::string& bodyToSend = job.request.httpBody();
@@ -131,15 +152,19 @@ struct URLSessionWorker::Transfer {
                        static_cast<curl_off_t>(bodyToSend.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bodyToSend.data());
     } else {
+      // The body of an earlier POST on this handle is gone: drop the pointer before GET.
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    // The authorities as a blob take part in matching connections and TLS sessions, so one
+    // opened under another set of authorities is never reused for this request. No blob means
+    // the system's authorities.
+    curl_blob blob{nullptr, 0, CURL_BLOB_NOCOPY};
     if (job.caBundle) {
-      // The authorities as a blob take part in matching connections and TLS sessions, so one
-      // opened under another set of authorities is never reused for this request.
-      curl_blob blob{const_cast<char*>(job.caBundle->data()), job.caBundle->size(),
-                     CURL_BLOB_NOCOPY};
-      curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+      blob.data = const_cast<char*>(job.caBundle->data());
+      blob.len = job.caBundle->size();
     }
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, job.caBundle ? &blob : nullptr);
     return true;
   }
 
@@ -153,7 +178,8 @@ struct URLSessionWorker::Transfer {
   }
 };
 
-URLSessionWorker::URLSessionWorker(CURLSH* share) : share_(share), multi_(curl_multi_init()) {
+URLSessionWorker::URLSessionWorker(CURLSH* share)
+    : share_(share), multi_(curl_multi_init()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (multi_ != nullptr) {
     curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     thread_ = std::thread([this] { run(); });
@@ -164,13 +190,21 @@ URLSessionWorker::~URLSessionWorker() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    if (thread_.joinable()) {
+      wake();
+    }
   }
   if (thread_.joinable()) {
-    curl_multi_wakeup(multi_);
     thread_.join();
+  }
+  for (CURL* easy : idleHandles_) {
+    curl_easy_cleanup(easy);
   }
   if (multi_ != nullptr) {
     curl_multi_cleanup(multi_);
+  }
+  if (wakeFd_ >= 0) {
+    ::close(wakeFd_);
   }
 }
 
@@ -179,11 +213,37 @@ void URLSessionWorker::submit(Job job) {
     std::lock_guard lock(mutex_);
     if (!stopping_ && thread_.joinable()) {
       pending_.push_back(std::move(job));
-      curl_multi_wakeup(multi_);
+      wake();
       return;
     }
   }
   job.finish(std::nullopt);
+}
+
+// Under the lock, so that the descriptor is still open. An event counter costs the caller one
+// small write, where the library's own wake-up goes through a socket pair that the worker then
+// has to drain; the library's is the fallback when the system gives no counter.
+void URLSessionWorker::wake() {
+  if (wakeFd_ < 0) {
+    curl_multi_wakeup(multi_);
+    return;
+  }
+  const std::uint64_t one = 1;
+  // A full counter (never in practice) means the worker has a wake-up pending anyway.
+  [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+}
+
+void URLSessionWorker::sleep() {
+  if (wakeFd_ < 0) {
+    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+    return;
+  }
+  curl_waitfd wakeUp{wakeFd_, CURL_WAIT_POLLIN, 0};
+  curl_multi_poll(multi_, &wakeUp, 1, kIdleWaitMilliseconds, nullptr);
+  if (wakeUp.revents != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+  }
 }
 
 bool URLSessionWorker::takeJobs(std::deque<Job>& jobs) {
@@ -202,19 +262,54 @@ void URLSessionWorker::run() {
     int running = 0;
     curl_multi_perform(multi_, &running);
     collectFinished();
-    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+    sleep();
   }
   abandonAll(jobs);
 }
 
+CURL* URLSessionWorker::takeHandle() {
+  if (!idleHandles_.empty()) {
+    CURL* easy = idleHandles_.back();
+    idleHandles_.pop_back();
+    return easy;
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    return nullptr;
+  }
+  // The share first: it brings the process's cookie jar, which the empty cookie file then
+  // switches on for every transfer of this handle. A handle is kept as it is between transfers
+  // (never reset), so these stay set.
+  curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, URLSession::kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+  return easy;
+}
+
+void URLSessionWorker::keepHandle(CURL* easy) {
+  if (idleHandles_.size() < kMaxIdleHandles) {
+    idleHandles_.push_back(easy);
+  } else {
+    curl_easy_cleanup(easy);
+  }
+}
+
 void URLSessionWorker::startTransfer(Job job) {
   auto transfer = std::make_unique<Transfer>(std::move(job));
-  // A fresh easy handle per transfer: connections live in the multi handle's cache, not in the
-  // easy handle, and resetting a handle for reuse would leak its list of cookie sources.
-  CURL* easy = curl_easy_init();
-  if (easy == nullptr || !transfer->configure(easy, share_) ||
-      curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  CURL* easy = takeHandle();
+  if (easy == nullptr) {
+    transfer->job.finish(std::nullopt);
+    return;
+  }
+  if (!transfer->configure(easy) || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    keepHandle(easy);
     transfer->job.finish(std::nullopt);
     return;
   }
@@ -230,9 +325,9 @@ void URLSessionWorker::collectFinished() {
     // The message is gone once its handle leaves the multi handle: read it first.
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;
-    curl_multi_remove_handle(multi_, easy);
     auto node = active_.extract(easy);
     if (node.empty()) {
+      curl_multi_remove_handle(multi_, easy);
       curl_easy_cleanup(easy);
       continue;
     }
@@ -241,9 +336,10 @@ void URLSessionWorker::collectFinished() {
     if (result == CURLE_OK) {
       response = transfer.response(easy);
     }
-    // The answer goes out before the clean-up, which the caller need not wait for.
+    // The answer goes out first: the caller need not wait for the handle's tidying up.
     transfer.job.finish(std::move(response));
-    curl_easy_cleanup(easy);
+    curl_multi_remove_handle(multi_, easy);
+    keepHandle(easy);
   }
 }
 

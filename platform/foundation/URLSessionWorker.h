@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/URLResponse.h"
@@ -17,8 +19,9 @@
 namespace platform {
 
 // The thread behind URLSession: it owns one multi handle, so finished transfers leave their
-// connections in its cache for the next request to the same server. Only this thread touches the
-// multi handle and the transfers' easy handles.
+// connections in its cache for the next request to the same server, and it keeps the easy handles
+// of finished transfers for the next ones. Only this thread touches the multi handle and the easy
+// handles.
 class URLSessionWorker {
  public:
   // Runs on the worker thread with the answer, or nothing on a transport error.
@@ -28,6 +31,8 @@ class URLSessionWorker {
     URLRequest request;
     // PEM text of every trusted authority when that is not just the system's; null otherwise.
     std::shared_ptr<const std::string> caBundle;
+    // A longer reply body stops the transfer, which then finishes with nothing.
+    std::size_t maximumReplyBytes = 0;
     Finish finish;
   };
 
@@ -46,13 +51,24 @@ class URLSessionWorker {
   struct Transfer;
 
   void run();
+  // Makes the worker leave sleep(); any thread, under the lock.
+  void wake();
+  // Waits for a transfer to make progress, for wake(), or for a while.
+  void sleep();
   bool takeJobs(std::deque<Job>& jobs);
   void startTransfer(Job job);
   void collectFinished();
   void abandonAll(std::deque<Job>& jobs);
+  // An easy handle with the options every transfer shares, from the idle ones when there is one.
+  CURL* takeHandle();
+  // Keeps the handle for the next transfer, or cleans it up when enough are kept.
+  void keepHandle(CURL* easy);
 
   CURLSH* share_;
   CURLM* multi_;
+  // An event counter that wake() bumps; -1 when the system gave none.
+  int wakeFd_;
+  std::vector<CURL*> idleHandles_;
   std::mutex mutex_;
   std::deque<Job> pending_;
   bool stopping_ = false;

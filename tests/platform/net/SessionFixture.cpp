@@ -1,5 +1,7 @@
 #include "tests/platform/net/SessionFixture.h"
 
+#include <memory>
+
 #include "platform/foundation/RunLoop.h"
 
 namespace platform::testing {
@@ -11,21 +13,25 @@ constexpr double kWaitSeconds = 10.0;
 template <class Result, class Start>
 std::optional<Result> runOnce(Start start, std::thread::id mainThread,
                               const std::function<void()>& drain) {
-  int calls = 0;
-  bool onMainThread = true;
-  std::optional<Result> result;
-  start([&](std::optional<Result> value) {
-    ++calls;
-    onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
-    result = std::move(value);
+  // Shared with the completion, so that one arriving after a failed wait lands somewhere alive.
+  struct Outcome {
+    int calls = 0;
+    bool onMainThread = true;
+    std::optional<Result> result;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  start([outcome, mainThread](std::optional<Result> value) {
+    ++outcome->calls;
+    outcome->onMainThread = outcome->onMainThread && std::this_thread::get_id() == mainThread;
+    outcome->result = std::move(value);
   });
   // Posted, never called from inside the call that started the request.
-  EXPECT_EQ(calls, 0);
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return calls > 0; }, kWaitSeconds));
+  EXPECT_EQ(outcome->calls, 0);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return outcome->calls > 0; }, kWaitSeconds));
   drain();
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(onMainThread);
-  return result;
+  EXPECT_EQ(outcome->calls, 1);
+  EXPECT_TRUE(outcome->onMainThread);
+  return outcome->result;
 }
 
 }  // namespace
@@ -54,10 +60,10 @@ std::optional<Value> SessionFixture::fetchJSON(URLRequest request) {
 }
 
 void SessionFixture::drainWorker() {
-  bool done = false;
+  auto done = std::make_shared<bool>(false);
   session.dataTask(URLRequest("unsupported://barrier"),
-                   [&](std::optional<URLResponse>) { done = true; });
-  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, kWaitSeconds));
+                   [done](std::optional<URLResponse>) { *done = true; });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return *done; }, kWaitSeconds));
 }
 
 URLRequest SessionFixture::post(const std::string& url, std::string body) const {

@@ -109,9 +109,10 @@ TEST_F(URLSessionTest, JSONIsDeliveredForAnObjectOrArrayWhateverTheStatus) {
     const char* path;
     int status;
     const char* contentType;
-    const char* body;
+    std::string body;
     std::optional<Value> expected;
   };
+  const std::string longText(URLSession::kInlineDecodeBytes, 'x');
   const std::vector<Case> cases = {
       {"/object", 200, "application/json", R"({"status":1,"name":"Lê"})",
        Value(Dictionary{{"status", 1}, {"name", "Lê"}})},
@@ -122,6 +123,7 @@ TEST_F(URLSessionTest, JSONIsDeliveredForAnObjectOrArrayWhateverTheStatus) {
       {"/fragment", 200, "application/json", "42", std::nullopt},
       {"/empty", 200, "application/json", "", std::nullopt},
       {"/missing-json", 404, "text/html", "<h1>Not Found</h1>", std::nullopt},
+      {"/long", 200, "application/json", R"([")" + longText + R"("])", Value(List{longText})},
   };
   for (const auto& testCase : cases) {
     server.http().Get(testCase.path, [&testCase](const httplib::Request&, httplib::Response& r) {
@@ -202,14 +204,31 @@ TEST_F(URLSessionTest, ASecondRequestReusesTheFirstOnesConnection) {
   EXPECT_EQ(server.connectionCount(), 1u);
 }
 
+// "/redirect/<status>?to=<url>" answers with that redirect status and Location.
+void serveRedirects(LoopbackServer& server) {
+  const auto redirect = [](const httplib::Request& request, httplib::Response& response) {
+    response.status = std::stoi(request.matches[1]);
+    response.set_header("Location", request.get_param_value("to"));
+  };
+  server.http().Get(R"(/redirect/(\d+))", redirect);
+  server.http().Post(R"(/redirect/(\d+))", redirect);
+}
+
+std::string redirectVia(const LoopbackServer& server, int status, const std::string& to) {
+  return server.url("/redirect/" + std::to_string(status) + "?to=" + to);
+}
+
 class TrustedCertificateTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
     tlsServer = std::make_unique<LoopbackServer>(identity);
-    tlsServer->http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+    const auto hello = [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"secure":true})", "application/json");
-    });
+    };
+    tlsServer->http().Get("/hello", hello);
+    tlsServer->http().Post("/hello", hello);
+    serveRedirects(*tlsServer);
     tlsServer->start();
     identity.writePem(pemFile);
   }
@@ -266,6 +285,37 @@ TEST_F(TrustedCertificateTest, AFileWithoutACertificateIsRefusedAndChangesNothin
   EXPECT_FALSE(fetchJSON(URLRequest(tlsServer->url("/hello"))).has_value());
 }
 
+TEST_F(TrustedCertificateTest, ARedirectNeverTakesAnHTTPSRequestDownToPlainHTTP) {
+  // Answers as the real server would, and counts every connection that carries a request.
+  LoopbackServer plain;
+  const auto answer = [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"status":1})", "application/json");
+  };
+  plain.http().Get("/login", answer);
+  plain.http().Post("/login", answer);
+  plain.start();
+  serveRedirects(server);
+  server.start();
+  ASSERT_TRUE(session.setAdditionalTrustedCertificate(pemFile));
+
+  const Value secure = Dictionary{{"secure", true}};
+  for (const int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    // 307 and 308 would send the password again; the others would take plain text for the
+    // server's answer.
+    const auto down = post(redirectVia(*tlsServer, status, plain.url("/login")), "password=secret");
+    EXPECT_FALSE(fetchJSON(down).has_value());
+    EXPECT_FALSE(fetch(down).has_value());
+
+    const auto across = post(redirectVia(*tlsServer, status, tlsServer->url("/hello")), "a=1");
+    EXPECT_EQ(fetchJSON(across), secure);
+    const auto up = post(redirectVia(server, status, tlsServer->url("/hello")), "a=1");
+    EXPECT_EQ(fetchJSON(up), secure);
+  }
+  EXPECT_EQ(plain.connectionCount(), 0u);
+  session.resetForTesting();  // no connection is left for the plain server to wait on
+}
+
 TEST_F(URLSessionTest, RedirectsAreFollowedALimitedNumberOfTimesAndOnlyToHTTP) {
   const auto toFinal = [](const httplib::Request&, httplib::Response& response) {
     response.set_redirect("/final");
@@ -302,6 +352,111 @@ TEST_F(URLSessionTest, RedirectsAreFollowedALimitedNumberOfTimesAndOnlyToHTTP) {
 
   EXPECT_FALSE(fetch(URLRequest(server.url("/loop"))).has_value());
   EXPECT_FALSE(fetch(URLRequest(server.url("/elsewhere"))).has_value());
+}
+
+TEST_F(URLSessionTest, AReplyOverTheLimitIsCutOffAndDeliversNothing) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  URLSessionConfiguration configuration;
+  configuration.maximumReplyBytes = kLimit;
+  session.setConfiguration(configuration);
+
+  // A reply over the limit sends one byte too many, then holds the rest back until the test has
+  // its answer: the session must stop reading, not wait for the end.
+  auto rest = std::make_shared<Gate>();
+  struct Case {
+    const char* path;
+    bool lengthAnnounced;
+    std::size_t bytes;
+  };
+  const std::vector<Case> cases = {
+      {"/announced-at-limit", true, kLimit},
+      {"/unannounced-at-limit", false, kLimit},
+      {"/announced-over-limit", true, kLimit + 1},
+      {"/unannounced-over-limit", false, kLimit + 1},
+  };
+  for (const auto& testCase : cases) {
+    const std::string part(testCase.bytes, 'x');
+    const bool over = testCase.bytes > kLimit;
+    if (testCase.lengthAnnounced) {
+      server.http().Get(testCase.path, [=](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(over ? 4 * kLimit : kLimit, "application/octet-stream",
+                                      [=](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                        sink.write(part.data(), part.size());
+                                        if (over) {
+                                          rest->wait();
+                                        }
+                                        return !over;
+                                      });
+      });
+    } else {
+      server.http().Get(testCase.path, [=](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [=](std::size_t, httplib::DataSink& sink) {
+                                                sink.write(part.data(), part.size());
+                                                if (over) {
+                                                  rest->wait();
+                                                }
+                                                sink.done();
+                                                return true;
+                                              });
+      });
+    }
+  }
+  const std::string overDefault(URLSessionConfiguration::kDefaultMaximumReplyBytes + 1, 'x');
+  server.http().Get("/over-default-limit", [&](const httplib::Request&, httplib::Response& r) {
+    r.set_content(overDefault, "application/octet-stream");
+  });
+  server.start();
+
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.path);
+    const auto reply = fetch(URLRequest(server.url(testCase.path)));
+    if (testCase.bytes > kLimit) {
+      EXPECT_FALSE(reply.has_value());
+    } else {
+      ASSERT_TRUE(reply.has_value());
+      EXPECT_EQ(reply->data().size(), kLimit);
+    }
+  }
+  rest->open();
+
+  session.setConfiguration(URLSessionConfiguration());
+  EXPECT_FALSE(fetch(URLRequest(server.url("/over-default-limit"))).has_value());
+}
+
+TEST_F(URLSessionTest, ALargeReplyBeingDecodedHoldsUpNoOtherRequest) {
+  const std::string longText(URLSession::kInlineDecodeBytes, 'x');
+  server.http().Get("/large", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"([")" + longText + R"("])", "application/json");
+  });
+  server.http().Get("/small", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"small":true})", "application/json");
+  });
+  server.start();
+
+  auto decoding = std::make_shared<Gate>();
+  bool largeDone = false;
+  std::optional<Value> largeReply;
+  session.decodingTask(
+      URLRequest(server.url("/large")),
+      [decoding](const URLResponse& response) {
+        decoding->wait();
+        return JSON::parse(response.data());
+      },
+      [&](std::optional<Value> value) {
+        largeDone = true;
+        largeReply = std::move(value);
+      });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return decoding->arrived(); }, 10.0));
+
+  // The large reply is held in the middle of its decoding while another request goes through.
+  const Value small = Dictionary{{"small", true}};
+  EXPECT_EQ(fetchJSON(URLRequest(server.url("/small"))), small);
+  EXPECT_FALSE(largeDone);
+
+  decoding->open();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return largeDone; }, 10.0));
+  EXPECT_EQ(largeReply, Value(List{longText}));
 }
 
 TEST_F(URLSessionTest, RequestsStartedFromManyThreadsEachCompleteOnceOnTheMainThread) {

@@ -4,17 +4,26 @@
 #include <vector>
 
 #include "Controller/APIHandler.h"
+#include "Data/SDKConfig.h"
+#include "Data/UserData.h"
 #include "Orvek.h"
 #include "Utility/EventNames.h"
 #include "Utility/IAPUtility.h"
 #include "View/ATControl/ATButton.h"
 #include "View/ATView.h"
+#include "View/InfoCollectionViewCell.h"
+#include "View/Screen/MainViewController.h"
+#include "View/TradeHistoryCollectionViewCell.h"
+#include "View/UpdateInfoCollectionViewCell.h"
 #include "examples/demo-game/DemoGame.h"
 #include "examples/demo-game/EmbeddedServer.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -25,6 +34,8 @@ namespace orvek::demo {
 namespace {
 
 constexpr const char* kLoginScreenClass = "VCLogin";
+// What the profile edit writes into the player's address.
+constexpr const char* kNewAddress = "12 Lý Thái Tổ, Hà Nội";
 
 void post(const char* name, platform::Value payload = {}) {
   platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
@@ -50,10 +61,12 @@ void MainRoad::walk() {
     showLoginScreen();
     playNow();
   }
-  tapLauncherForMainPanel();
   buyCoins();
   payWithCoins();
-  logOut();
+  const auto panel = tapLauncherForMainPanel();
+  showEachTab(panel);
+  editProfile(panel);
+  signOut(panel);
   passwordLogin();
   showRememberedAccount();
   narrator_.step("Done");
@@ -112,21 +125,6 @@ void MainRoad::playNow() {
   }
 }
 
-void MainRoad::tapLauncherForMainPanel() {
-  narrator_.step("Tap the launcher again");
-  tapLauncher();
-  const auto screen = topScreen();
-  if (!screen || screen->className() == kLoginScreenClass) {
-    throw StepFailure("a tap on the launcher of a logged-in player should open the main panel:\n" +
-                      game_.driver().dump());
-  }
-  narrator_.say("the launcher opened the main panel (" + screen->className() + ")");
-  narrator_.screen(*game_.window());
-  post(Event_ATCloseVC);
-  game_.settle();
-  narrator_.say("closed it, as the panel's close button does");
-}
-
 void MainRoad::buyCoins() {
   narrator_.step("Buy coins in the store");
   // The catalogue arrives after the login; the kit then asks the store for its products.
@@ -167,13 +165,83 @@ void MainRoad::payWithCoins() {
                 std::to_string(facade->getExtraCoin()));
 }
 
-void MainRoad::logOut() {
-  narrator_.step("Log out");
+std::shared_ptr<MainViewController> MainRoad::tapLauncherForMainPanel() {
+  narrator_.step("Tap the launcher again: the main panel");
+  tapLauncher();
+  auto panel = std::dynamic_pointer_cast<MainViewController>(topScreen());
+  if (!panel) {
+    throw StepFailure("a tap on the launcher of a logged-in player should open the main panel:\n" +
+                      game_.driver().dump());
+  }
+  // The panel asks for the player's messages as it opens.
+  waitFor([&] { return !panel->arrDataNotification()->empty(); }, "the player's messages");
+  narrator_.say("the launcher opened the main panel; the player has " +
+                std::to_string(panel->arrDataNotification()->size()) + " messages");
+  return panel;
+}
+
+void MainRoad::showEachTab(const std::shared_ptr<MainViewController>& panel) {
+  const auto menu = SDKConfig::getInstance()->arrMenu();
+  const int tabs = menu ? static_cast<int>(menu->size()) : 0;
+  for (int index = 0; index < tabs; ++index) {
+    const MenuModel& tab = (*menu)[static_cast<std::size_t>(index)];
+    narrator_.step("The main panel's tab " + inQuotes(tab.modelName()));
+    pickTab(*panel, index);
+    narrator_.say(std::string("tapped the tab; its content is ") + panel->contentIdentifier());
+    showPanel(*panel);
+  }
+}
+
+void MainRoad::editProfile(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("Edit the profile on the account tab");
+  pickTab(*panel, "ACCOUNT");
+  const auto summary = contentOf<InfoCollectionViewCell>(*panel);
+  tap(summary->buttonEdit(), "the account tab's edit button");
+  const auto form = contentOf<UpdateInfoCollectionViewCell>(*panel);
+  auto& driver = game_.driver();
+  form->tfAddress()->setText("");
+  if (const auto typed = driver.type(form->tfAddress(), kNewAddress); !typed) {
+    throw StepFailure("cannot type into the form's address field: " + typed.message);
+  }
+  driver.endEditing(form);
+  narrator_.say("typed the address " + inQuotes(kNewAddress));
+  showPanel(*panel);
+  tap(form->buttonUpdate(), "the form's update button");
+
+  // An account with a password confirms the change with it in a popup; a quick-play account
+  // has none, and the form sends at once.
+  if (const auto popup = panel->mainView()->viewWithTag(MainViewController::kPopupTag)) {
+    if (game_.lastLogin()["username"].textOrEmpty() != account_.userName) {
+      throw StepFailure(
+          "the form asks for the current password of an account the demo does not "
+          "know the password of");
+    }
+    narrator_.say("the form asks for the current password in a popup");
+    const auto field = driver.find<platform::ui::TextField>("password", popup);
+    if (!field || !driver.type(field, account_.password)) {
+      throw StepFailure("cannot type into the popup's \"password\" field:\n" + driver.dump());
+    }
+    tap(driver.find("buttonConfirm", popup), "the popup's confirm button");
+  } else {
+    narrator_.say("the account has no password yet: the form sent the change at once");
+  }
+  const auto user = UserData::getInstance();
+  waitFor([&] { return !panel->isEditting() && user->address() == kNewAddress; },
+          "the profile update");
+  narrator_.say("the server saved the profile; the account tab shows again");
+  showPanel(*panel);
+}
+
+void MainRoad::signOut(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("Sign out with the account tab's button");
+  const auto summary = contentOf<InfoCollectionViewCell>(*panel);
   const std::size_t logouts = game_.logouts();
-  // What the main panel's account tab asks of the kit.
-  post(Request_Logout);
+  tap(summary->buttonSignout(), "the account tab's sign-out button");
   waitFor([&] { return game_.logouts() > logouts; }, "the logout");
-  narrator_.say("logged out");
+  if (std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+    throw StepFailure("the main panel is still open after the logout");
+  }
+  narrator_.say("logged out; the panel closed");
 }
 
 void MainRoad::passwordLogin() {
@@ -254,6 +322,61 @@ void MainRoad::tapLauncher() {
     }
   }
   throw StepFailure("the launcher button does not open:\n" + game_.driver().dump());
+}
+
+void MainRoad::tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what) {
+  if (!view) {
+    throw StepFailure("there is no " + std::string(what) + " on screen:\n" + game_.driver().dump());
+  }
+  if (const auto tapped = game_.driver().tap(view); !tapped) {
+    throw StepFailure("cannot tap " + std::string(what) + ": " + tapped.message);
+  }
+  narrator_.say("tapped " + std::string(what));
+  game_.settle();
+}
+
+void MainRoad::showPanel(MainViewController& panel) {
+  // Collections place their items when laid out; the dump shows what the player would see.
+  panel.view()->layoutIfNeeded();
+  narrator_.screen(*panel.view());
+}
+
+void MainRoad::pickTab(const MainViewController& panel, int index) {
+  const auto picked =
+      game_.driver().select(panel.tagCollectionView(), platform::ui::IndexPath::forItem(index, 0));
+  if (!picked) {
+    throw StepFailure("cannot pick the panel's tab " + std::to_string(index) + ": " +
+                      picked.message);
+  }
+  game_.settle();
+  // The trade tab asks the server for its first page.
+  const auto trades = std::dynamic_pointer_cast<TradeHistoryCollectionViewCell>(
+      game_.driver().cellAt(panel.contentCollectionView(), platform::ui::IndexPath::forItem(0, 0)));
+  if (trades) {
+    waitFor([&] { return !trades->result().empty(); }, "the trade history's first page");
+  }
+}
+
+void MainRoad::pickTab(const MainViewController& panel, std::string_view type) {
+  const auto menu = SDKConfig::getInstance()->arrMenu();
+  for (std::size_t index = 0; menu && index < menu->size(); ++index) {
+    if ((*menu)[index].modelType() == type) {
+      pickTab(panel, static_cast<int>(index));
+      return;
+    }
+  }
+  throw StepFailure("the server's menu lists no " + inQuotes(type) + " tab");
+}
+
+template <class T>
+std::shared_ptr<T> MainRoad::contentOf(const MainViewController& panel) {
+  auto cell = game_.driver().cellAt<T>(panel.contentCollectionView(),
+                                       platform::ui::IndexPath::forItem(0, 0));
+  if (!cell) {
+    throw StepFailure(std::string("the panel shows ") + panel.contentIdentifier() +
+                      ", not the expected content:\n" + game_.driver().dump());
+  }
+  return cell;
 }
 
 void MainRoad::tapControl(std::string_view name) {

@@ -10,6 +10,10 @@ class View;
 class ViewController;
 }  // namespace platform::ui
 
+namespace orvek {
+class MainViewController;
+}
+
 namespace orvek::demo {
 
 class DemoGame;
@@ -22,9 +26,10 @@ struct PlayerAccount {
 };
 
 // The kit's main road, walked the way a player and the game walk it, one numbered step at a
-// time: silent login, the launcher and the login screen, play now, the main panel, buying coins
-// in the store, a coin payment, logout, a password login typed on the login screen, and the
-// login screen remembering that account. Every wait is bounded; a step that does not end as it
+// time: silent login, the launcher and the login screen, play now, buying coins in the store, a
+// coin payment, the main panel with each of its tabs, a profile edit and the sign-out on its
+// account tab, a password login typed on the login screen, and the login screen remembering that
+// account. Every wait is bounded; a step that does not end as it
 // should throws StepFailure saying why.
 class MainRoad {
  public:
@@ -43,15 +48,27 @@ class MainRoad {
   void tapLauncherForLoginScreen();
   void showLoginScreen();
   void playNow();
-  void tapLauncherForMainPanel();
   void buyCoins();
   void payWithCoins();
-  void logOut();
+  std::shared_ptr<MainViewController> tapLauncherForMainPanel();
+  void showEachTab(const std::shared_ptr<MainViewController>& panel);
+  void editProfile(const std::shared_ptr<MainViewController>& panel);
+  void signOut(const std::shared_ptr<MainViewController>& panel);
   void passwordLogin();
   void showRememberedAccount();
 
   void tapLauncher();
   void tapControl(std::string_view name);
+  void tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
+  // Prints the panel as the player sees it.
+  void showPanel(MainViewController& panel);
+  // Picks the panel's tab at `index` and lets what it asks for arrive.
+  void pickTab(const MainViewController& panel, int index);
+  // Picks the panel's first tab of `type`; throws when the server's menu lists none.
+  void pickTab(const MainViewController& panel, std::string_view type);
+  // The panel's content item as the player sees it now, as a T.
+  template <class T>
+  std::shared_ptr<T> contentOf(const MainViewController& panel);
   std::shared_ptr<platform::ui::ViewController> topScreen() const;
   void expectLoginScreen(std::string_view when) const;
   // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/foundation/AsciiText.h"
+
 namespace platform {
 
 namespace {
@@ -194,19 +196,6 @@ std::string formatField(const Token& token, const Fields& f) {
   }
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // What parsing has read so far.
 struct Parsed {
   Fields fields;
@@ -255,7 +244,7 @@ class Reader {
     for (std::size_t i = 0; i < N; ++i) {
       for (const std::string_view candidate : {names[i], names[i].substr(0, shortLength)}) {
         const std::string_view here = text_.substr(pos_, candidate.size());
-        if (candidate.size() > bestLength && equalsIgnoringCase(here, candidate)) {
+        if (candidate.size() > bestLength && AsciiText::equalsIgnoringCase(here, candidate)) {
           best = static_cast<int>(i);
           bestLength = candidate.size();
         }

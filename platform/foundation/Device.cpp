@@ -1,15 +1,11 @@
 #include "platform/foundation/Device.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/JSON.h"
@@ -77,60 +73,25 @@ std::optional<std::vector<std::uint8_t>> parseHardwareAddress(std::string_view t
   return bytes;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+// The whole file, or nothing when it is missing or can't be read (a FIFO, a device or a folder
+// there included: those are never waited on).
+std::optional<std::string> readFile(const std::filesystem::path& path,
+                                    AtomicFile::Links links = AtomicFile::Links::Follow) {
+  AtomicFile::ReadResult result = AtomicFile::read(path, links);
+  if (result.status != AtomicFile::ReadStatus::Ok) {
     return std::nullopt;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return content.str();
-}
-
-bool writeAll(int fd, const std::string& content) {
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
+  return std::move(result.contents);
 }
 
 // Replaces `file` as a whole: a crash mid-write leaves the old file, never half a new one. The
-// file is readable by the owner alone, and a folder made here too.
-bool writeAtomically(const std::filesystem::path& file, const std::string& content) {
-  const std::filesystem::path folder = file.parent_path();
-  std::error_code error;
-  if (!std::filesystem::exists(folder, error)) {
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-      return false;
-    }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, error);
-  }
-  std::string temporary = file.string() + ".XXXXXX";
-  // mkostemp makes the file 0600.
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+// file is the owner's alone, and so is the data folder when it is made here.
+bool writeIdentifiers(const std::filesystem::path& file, const std::string& content) {
+  if (AtomicFile::createFolder(file.parent_path(), std::filesystem::perms::owner_all)) {
     return false;
   }
-  const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return !AtomicFile::write(
+      file, content, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 std::optional<utsname> systemNames() {
@@ -266,7 +227,8 @@ Device::Identifiers Device::storedIdentifiersLocked() const {
   }
   const std::filesystem::path file = folder / kIdentifierFile;
   Identifiers ids;
-  if (const auto text = readFile(file)) {
+  // Never through a link: it could show another installation's (or anyone's) file as ours.
+  if (const auto text = readFile(file, AtomicFile::Links::Refuse)) {
     const auto stored = JSON::parse(*text);
     if (stored) {
       ids.advertising = (*stored)[kAdvertisingKey].textOrEmpty();
@@ -285,7 +247,7 @@ Device::Identifiers Device::storedIdentifiersLocked() const {
   }
   if (made) {
     const Value content = Dictionary{{kAdvertisingKey, ids.advertising}, {kVendorKey, ids.vendor}};
-    if (!writeAtomically(file, JSON::serialize(content))) {
+    if (!writeIdentifiers(file, JSON::serialize(content))) {
       Log::write("Could not save the device identifiers; they hold for this run only");
       unsaved_.insert_or_assign(folder, ids);
     }

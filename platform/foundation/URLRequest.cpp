@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/foundation/AsciiText.h"
 #include "platform/foundation/Log.h"
 
 namespace platform {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // RFC 9110 token characters.
 bool isTokenChar(char c) {
@@ -52,7 +46,7 @@ bool URLRequest::setValue(std::string value, std::string_view forHTTPHeaderField
     return false;
   }
   for (auto& [name, existing] : headers_) {
-    if (equalsIgnoringCase(name, forHTTPHeaderField)) {
+    if (AsciiText::equalsIgnoringCase(name, forHTTPHeaderField)) {
       existing = std::move(value);
       return true;
     }
@@ -63,7 +57,7 @@ bool URLRequest::setValue(std::string value, std::string_view forHTTPHeaderField
 
 std::optional<std::string> URLRequest::valueForHTTPHeaderField(std::string_view field) const {
   for (const auto& [name, value] : headers_) {
-    if (equalsIgnoringCase(name, field)) {
+    if (AsciiText::equalsIgnoringCase(name, field)) {
       return value;
     }
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/AsciiText.h"
 #include "platform/foundation/URLSession.h"
 
 namespace platform {
@@ -25,15 +26,9 @@ constexpr long kMaxConnectionsPerHost = 6;
 // the rest of the worker's share of a round trip on a kept-alive connection.
 constexpr std::size_t kMaxIdleHandles = 4;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         AsciiText::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A redirect may keep or raise the scheme, never lower it: an https request sent on over plain
@@ -113,10 +108,10 @@ struct URLSessionWorker::Transfer {
   bool buildHeaders() {
     bool callerSetExpect = false;
     for (const auto& [name, value] : job.request.allHTTPHeaderFields()) {
-      if (equalsIgnoringCase(name, "Content-Length")) {
+      if (AsciiText::equalsIgnoringCase(name, "Content-Length")) {
         continue;
       }
-      callerSetExpect = callerSetExpect || equalsIgnoringCase(name, "Expect");
+      callerSetExpect = callerSetExpect || AsciiText::equalsIgnoringCase(name, "Expect");
       // "Name;" is how the library sends a header whose value is empty.
       if (!addHeader(value.empty() ? name + ";" : name + ": " + value)) {
         return false;

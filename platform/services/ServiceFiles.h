@@ -14,7 +14,7 @@ class ServiceFiles {
   // The whole file; nothing when it is missing or cannot be read (the latter is logged).
   static std::optional<std::string> read(const std::filesystem::path& path);
   // Replaces `path` atomically, so a crash mid-write leaves the old file whole, and creates its
-  // folder. Logs (the path, never the content) and returns false on failure.
+  // folders (owner-only). Logs (the path, never the content) and returns false on failure.
   static bool write(const std::filesystem::path& path, std::string_view content);
 };
 

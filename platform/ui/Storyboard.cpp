@@ -100,13 +100,10 @@ LoadResult<ViewController> Storyboard::instantiateScene(std::string_view identif
   }
 
   if (const platform::Value& viewNode = scene["view"]; !viewNode.isNil()) {
-    auto tree = loader_.build(viewNode, controller, context);
+    // A screen's view without a frame fills the screen, like one the controller makes itself.
+    auto tree = loader_.build(viewNode, controller, context, std::nullopt, Screen::main().bounds());
     if (!tree) {
       return Result::failure(tree.error());
-    }
-    // A screen's view without a frame fills the screen, like one the controller makes itself.
-    if (viewNode["frame"].isNil()) {
-      tree->root->setFrame(Screen::main().bounds());
     }
     controller->setView(tree->root);
     tree->awakeFromNib();

@@ -96,8 +96,13 @@ std::shared_ptr<View> containerFor(const std::shared_ptr<View>& view) {
 class TreeBuilder {
  public:
   TreeBuilder(const StoryboardLoader& loader, std::shared_ptr<OutletOwner> owner,
-              const std::string& context, std::optional<CellKind> rootKind)
-      : loader_(loader), owner_(std::move(owner)), context_(context), rootKind_(rootKind) {}
+              const std::string& context, std::optional<CellKind> rootKind,
+              std::optional<Rect> rootFrame)
+      : loader_(loader),
+        owner_(std::move(owner)),
+        context_(context),
+        rootKind_(rootKind),
+        rootFrame_(rootFrame) {}
 
   Tree build(const Value& node) {
     tree_.root = makeView(node, true);
@@ -148,6 +153,7 @@ class TreeBuilder {
   std::shared_ptr<OutletOwner> owner_;
   const std::string& context_;
   std::optional<CellKind> rootKind_;
+  std::optional<Rect> rootFrame_;
   // The root binds its own outlets (a cell with no outside owner).
   bool ownerIsRoot_ = false;
   Tree tree_;
@@ -175,8 +181,14 @@ std::shared_ptr<View> TreeBuilder::makeView(const Value& node, bool isRoot) {
   if (!outlet.empty()) {
     view->setName(outlet);
   }
-  if (const Value& frame = node["frame"]; !frame.isNil() && !view->setProperty("frame", frame)) {
-    fail(label + ": \"frame\" must be [x, y, width, height], not " + JSON::serialize(frame));
+  if (const Value& frame = node["frame"]; !frame.isNil()) {
+    if (!view->setProperty("frame", frame)) {
+      fail(label + ": \"frame\" must be [x, y, width, height], not " + JSON::serialize(frame));
+    }
+  } else if (isRoot && rootFrame_) {
+    // Sized before the subviews arrive: sizing it afterwards would grow each subview that resizes
+    // with it by the whole size once more.
+    view->setFrame(*rootFrame_);
   }
   applyProperties(*view, node["properties"], label);
   giveLightGrayPlaceholder(*view);
@@ -538,9 +550,9 @@ void StoryboardLoader::logFailure(const std::string& error) {
 
 LoadResult<StoryboardLoader::Tree> StoryboardLoader::build(
     const Value& node, const std::shared_ptr<OutletOwner>& owner, const std::string& context,
-    std::optional<CellKind> rootKind) const {
+    std::optional<CellKind> rootKind, std::optional<Rect> rootFrame) const {
   try {
-    TreeBuilder builder(*this, owner, context, rootKind);
+    TreeBuilder builder(*this, owner, context, rootKind, rootFrame);
     return LoadResult<Tree>::success(std::make_shared<Tree>(builder.build(node)));
   } catch (const LoadFailure& failure) {
     return LoadResult<Tree>::failure(failure.message);

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Geometry.h"
 
 namespace platform {
 class Bundle;
@@ -119,10 +120,13 @@ class StoryboardLoader {
   // Builds the tree of `node` (a node inside document()). Outlets, constraints and actions bind
   // to `owner`; without one they bind to the root object itself (a cell), which then has to be
   // an OutletOwner. `context` says where the node is ("scene \"Login\"") in messages. With
-  // `rootKind`, a root of another class is a failure.
+  // `rootKind`, a root of another class is a failure. A root node without a "frame" takes
+  // `rootFrame` when one is given, before its subviews are added: those that resize with their
+  // superview then keep the margins the data gives them.
   LoadResult<Tree> build(const platform::Value& node, const std::shared_ptr<OutletOwner>& owner,
                          const std::string& context,
-                         std::optional<CellKind> rootKind = std::nullopt) const;
+                         std::optional<CellKind> rootKind = std::nullopt,
+                         std::optional<Rect> rootFrame = std::nullopt) const;
 
   // A maker of fresh cells from `node`, whose root must be a cell of `kind` binding its own
   // outlets. The first cell is built at once, so that a broken prototype or nib fails the load

@@ -10,26 +10,11 @@
 #include "Utility/SingleInstance.h"
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
+#include "platform/foundation/AsciiText.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/AttributionTracker.h"
 
 namespace orvek {
-
-namespace {
-
-// ASCII letters only: the key order must not follow the game's locale (a Turkish one folds "I" to
-// a dotless "i"), or the signature no longer matches the one the server computes.
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 std::shared_ptr<APIHandler> APIHandler::getInstance() {
   return SingleInstance<APIHandler>::get([] {
@@ -83,9 +68,10 @@ void APIHandler::initObserver() {
 
 std::string APIHandler::createSignAPIObject(const APIObject& request) const {
   std::vector<std::string> keys = request.getListKeys();
-  // Stable, so keys that differ only in case keep their order; "_" sorts before the letters.
+  // Stable, so keys that differ only in case keep their order; "_" sorts before the letters. Case
+  // folds by ASCII rules alone, as on the server, whatever the game's locale.
   std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-    return lowerCase(a) < lowerCase(b);
+    return platform::AsciiText::lowercase(a) < platform::AsciiText::lowercase(b);
   });
   std::string text;
   for (const std::string& key : keys) {

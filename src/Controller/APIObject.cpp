@@ -83,8 +83,9 @@ void APIObject::requestWithCompletionViaFacebook(Completion completion) const {
 }
 
 void APIObject::send(platform::URLRequest request, Completion completion) {
-  // The session parses the body on its worker and calls back on the main queue, once, also
-  // when the request fails at once.
+  // The session parses the body off the main thread (a small one on its transfer thread, a large
+  // one on a decoder thread) and calls back on the main queue, once, also when the request fails
+  // at once.
   platform::URLSession::shared().jsonTask(std::move(request), std::move(completion));
 }
 

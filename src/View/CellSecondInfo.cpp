@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "Controller/APIHandler.h"
 #include "Data/UserData.h"
 #include "Utility/ImageHelper.h"
 #include "Utility/XUtility.h"
+#include "View/PhoneVerification.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -27,14 +27,6 @@ void setViewHidden(const std::shared_ptr<T>& view, bool hidden) {
   if (view) {
     view->setHidden(hidden);
   }
-}
-
-// A reply's "msg" when it is a text; anything else is no message at all.
-std::optional<std::string> messageOf(const platform::Value& reply) {
-  if (const std::string* text = reply["msg"].string()) {
-    return *text;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -166,29 +158,25 @@ void CellSecondInfo::buttonActiveMailClicked(const std::shared_ptr<View>& /*send
 void CellSecondInfo::buttonActivePhoneClicked(const std::shared_ptr<View>& /*sender*/) {
   // The reply may come after the screen has closed: then nobody hears it.
   std::weak_ptr<CellSecondInfo> weak = selfAs<CellSecondInfo>();
-  APIHandler::getInstance()->processGetPhoneCode(
-      platform::Value(), [weak](bool /*success*/, const platform::Value& reply) {
-        auto cell = weak.lock();
-        auto listener = cell ? cell->delegate() : nullptr;
-        if (listener) {
-          // Whatever the reply, the code field opens: a text may still arrive.
-          listener->buttonActivePhoneDelegate(messageOf(reply));
-        }
-      });
+  PhoneVerification::askForCode([weak](const std::optional<std::string>& message) {
+    auto cell = weak.lock();
+    if (auto listener = cell ? cell->delegate() : nullptr) {
+      // Whatever the reply, the code field opens: a text may still arrive.
+      listener->buttonActivePhoneDelegate(message);
+    }
+  });
 }
 
 void CellSecondInfo::buttonConfirmTextPhone(const std::shared_ptr<View>& /*sender*/) {
   auto field = tfPhoneConfirm();
-  const platform::Dictionary payload{{"code", field ? field->text() : std::string()}};
   std::weak_ptr<CellSecondInfo> weak = selfAs<CellSecondInfo>();
-  APIHandler::getInstance()->processSendPhoneCode(
-      payload, [weak](bool /*success*/, const platform::Value& reply) {
+  PhoneVerification::sendCode(
+      field ? field->text() : std::string(),
+      [weak](const std::optional<std::string>& message, std::int32_t status) {
         auto cell = weak.lock();
-        auto listener = cell ? cell->delegate() : nullptr;
-        if (listener) {
+        if (auto listener = cell ? cell->delegate() : nullptr) {
           // Without a reply the status reads 0: not confirmed.
-          listener->buttonConfirmPhoneDelegate(
-              messageOf(reply), static_cast<std::int32_t>(reply["status"].integerValue()));
+          listener->buttonConfirmPhoneDelegate(message, status);
         }
       });
 }

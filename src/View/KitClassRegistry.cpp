@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "View/CellAssistanceGoldError.h"
+#include "View/CellAssistanceHorizotal.h"
 #include "View/CellButtonHistoryTrade.h"
 #include "View/CellButtonTransactionCollectionViewCell.h"
 #include "View/CellDetailHistoryTrade.h"
@@ -10,29 +12,42 @@
 #include "View/CellFourthInfo.h"
 #include "View/CellMenuCollectionViewCell.h"
 #include "View/CellMenuHistoryTrade.h"
+#include "View/CellPaymentCardExchange.h"
 #include "View/CellRegisterHorizotal.h"
 #include "View/CellSecondInfo.h"
 #include "View/CellThirdInfo.h"
+#include "View/GameErrorCollectionViewCell.h"
+#include "View/IAPCollectionViewCell.h"
+#include "View/IAPItemCollectionViewCell.h"
 #include "View/InfoCollectionViewCell.h"
+#include "View/LabelOnlyCollectionViewCell.h"
+#include "View/MoneyErrorCollectionViewCell.h"
+#include "View/NotificationCollectionViewCell.h"
 #include "View/Screen/AlertVC.h"
 #include "View/Screen/FacebookLoginViewController.h"
 #include "View/Screen/MainViewController.h"
 #include "View/Screen/PopUpPasswordViewController.h"
 #include "View/Screen/RuleViewController.h"
+#include "View/Screen/VCAssistance.h"
 #include "View/Screen/VCBase.h"
 #include "View/Screen/VCConfirmPass.h"
 #include "View/Screen/VCForgotPassword.h"
 #include "View/Screen/VCHistoryTrade.h"
 #include "View/Screen/VCLogin.h"
+#include "View/Screen/VCPaymentInApp.h"
 #include "View/Screen/VCRegisterNew.h"
 #include "View/Screen/VCUpdateInfo.h"
 #include "View/Screen/VCUpdateProfile.h"
 #include "View/Screen/VCUpdateUserInfo.h"
 #include "View/Screen/VCUserInfo.h"
 #include "View/TagsCollectionViewCell.h"
+#include "View/TopHeaderCollectionViewCell.h"
 #include "View/TopHeaderTableViewCell.h"
 #include "View/TradeHistoryCollectionViewCell.h"
 #include "View/UpdateInfoCollectionViewCell.h"
+#include "View/VCPaymentCustomCell.h"
+#include "View/WebviewCollectionViewCell.h"
+#include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionViewCell.h"
 
@@ -72,21 +87,22 @@ void KitClassRegistry::registerClasses(platform::ui::ClassRegistry& registry) {
   registry.registerView<InfoCollectionViewCell>("InfoCollectionViewCell");
   registry.registerView<UpdateInfoCollectionViewCell>("UpdateInfoCollectionViewCell");
   registry.registerController<PopUpPasswordViewController>("PopUpPasswordViewController");
-  // Screens that derive from VCBase.
-  for (const char* name : {"VCAssistance"}) {
-    if (!registry.hasController(name)) {
-      registry.registerController<VCBase>(name);
-    }
-  }
-  // Main-panel content cells whose classes are not built yet: their prototypes load as plain
-  // cells, and the panel shows such an item empty.
-  for (const char* name :
-       {"IAPCollectionViewCell", "WebviewCollectionViewCell", "GameErrorCollectionViewCell",
-        "MoneyErrorCollectionViewCell", "NotificationCollectionViewCell"}) {
-    if (!registry.hasView(name)) {
-      registry.registerView<platform::ui::CollectionViewCell>(name);
-    }
-  }
+  registry.registerView<IAPCollectionViewCell>("IAPCollectionViewCell");
+  registry.registerView<IAPItemCollectionViewCell>("IAPItemCollectionViewCell");
+  registry.registerController<VCPaymentInApp>("VCPaymentInApp");
+  registry.registerView<TopHeaderCollectionViewCell>("TopHeaderCollectionViewCell");
+  registry.registerView<CellPaymentCardExchange>("CellPaymentCardExchange");
+  registry.registerView<VCPaymentCustomCell>("VCPaymentCustomCell");
+  registry.registerView<NotificationCollectionViewCell>("NotificationCollectionViewCell");
+  registry.registerView<LabelOnlyCollectionViewCell>("LabelOnlyCollectionViewCell");
+  registry.registerView<WebviewCollectionViewCell>("WebviewCollectionViewCell");
+  registry.registerController<VCAssistance>("VCAssistance");
+  registry.registerView<CellAssistanceHorizotal>("CellAssistanceHorizotal");
+  registry.registerView<CellAssistanceGoldError>("CellAssistanceGoldError");
+  registry.registerView<GameErrorCollectionViewCell>("GameErrorCollectionViewCell");
+  registry.registerView<MoneyErrorCollectionViewCell>("MoneyErrorCollectionViewCell");
+  // The description boxes of the support forms: a text view with a prompt.
+  registry.registerView<platform::ui::PlaceholderTextView>("PlaceholderTextView");
 }
 
 void KitClassRegistry::registerClasses() {

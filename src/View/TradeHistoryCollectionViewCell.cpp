@@ -1,13 +1,10 @@
 #include "View/TradeHistoryCollectionViewCell.h"
 
-#include "Utility/XUtility.h"
 #include "View/CellButtonTransactionCollectionViewCell.h"
 #include "View/CellDetailTransactionCollectionViewCell.h"
-#include "View/KitClassRegistry.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Nib.h"
 
 namespace orvek {
 
@@ -21,21 +18,6 @@ using platform::ui::IndexPath;
 
 std::shared_ptr<TradeHistoryCollectionViewCell> TradeHistoryCollectionViewCell::self() {
   return std::static_pointer_cast<TradeHistoryCollectionViewCell>(shared_from_this());
-}
-
-bool TradeHistoryCollectionViewCell::registerNibOn(CollectionView& collection) {
-  KitClassRegistry::registerClasses();
-  auto bundle = XUtility::getInstance()->frameworkBundle();
-  if (!bundle) {
-    platform::Log::write(std::string("TradeHistoryCollectionViewCell: no bundle ") +
-                         XUtility::kBundleIdentifier);
-    return false;
-  }
-  auto nib = platform::ui::Nib::named(kNibName, bundle);
-  if (!nib) {
-    return false;
-  }
-  return collection.registerNib(nib.value(), kReuseIdentifier);
 }
 
 void TradeHistoryCollectionViewCell::setDataForCell(double width) {

@@ -20,14 +20,12 @@ namespace orvek {
 // without a title bar. It starts again at the first page each time the panel fills it.
 //
 // The panel gets it as a prototype of its content area in the storyboard "Screen", with the
-// column titles, record and pager items as prototypes of the cell's own collection. The nib
-// "TradeHistoryCollectionViewCell" holds the same layout for a collection outside the panel.
+// column titles, record and pager items as prototypes of the cell's own collection.
 class TradeHistoryCollectionViewCell : public platform::ui::CollectionViewCell,
                                        public platform::ui::CollectionViewDataSource,
                                        public platform::ui::CollectionViewDelegateFlowLayout,
                                        public TradeHistoryList {
  public:
-  static constexpr const char* kNibName = "TradeHistoryCollectionViewCell";
   static constexpr const char* kReuseIdentifier = "TradeHistoryCollectionViewCell";
   static constexpr const char* kColumnTitlesIdentifier = "CellMenuCollectionViewCell";
   static constexpr const char* kRecordIdentifier = "CellDetailTransactionCollectionViewCell";
@@ -38,10 +36,6 @@ class TradeHistoryCollectionViewCell : public platform::ui::CollectionViewCell,
   TradeHistoryCollectionViewCell() { setReuseIdentifier(kReuseIdentifier); }
 
   std::string className() const override { return "TradeHistoryCollectionViewCell"; }
-
-  // Registers the tab's nib from the kit's resource bundle on the panel's `collection` under
-  // kReuseIdentifier. False (and logged) when the bundle or the nib cannot be found or loaded.
-  static bool registerNibOn(platform::ui::CollectionView& collection);
 
   // The panel's entry point, with the width of its own view: the items span it.
   void setDataForCell(double width);

@@ -78,15 +78,21 @@ void TradeHistoryList::startHistory(bool forgetResult) {
 
 void TradeHistoryList::requestPage() {
   std::weak_ptr<TradeHistoryList> list = weakList();
+  const std::uint64_t request = ++lastRequest_;
   APIHandler::getInstance()->processGetTransitionHistory(
-      platform::Value(data_), [list](bool success, const platform::Value& reply) {
+      platform::Value(data_), [list, request](bool success, const platform::Value& reply) {
         if (auto owner = list.lock()) {
-          owner->handleReply(success, reply);
+          owner->handleReply(request, success, reply);
         }
       });
 }
 
-void TradeHistoryList::handleReply(bool success, const platform::Value& reply) {
+void TradeHistoryList::handleReply(std::uint64_t request, bool success,
+                                   const platform::Value& reply) {
+  if (request != lastRequest_) {
+    // The player asked for another page since: this one would replace it on screen.
+    return;
+  }
   if (!success) {
     // Nothing to show and nothing to say: the list stays as the request left it.
     return;

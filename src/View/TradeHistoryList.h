@@ -52,7 +52,8 @@ class TradeHistoryList : public TradePagerDelegate {
   // Asks for a page: the last one of the last reply when `isEnd`, else the first when
   // `isStart`, else `page`. The list empties at once but its view is not reloaded: the rows on
   // screen stay until the reply replaces them. Every call sends a request, even while another
-  // is out; each reply fills the list and the pager from itself alone.
+  // is out. Only the reply to the latest request fills the list and the pager: an earlier one
+  // that arrives later is dropped, so the page shown is always the page asked for last.
   void handleAPIWithPage(std::int32_t page, bool isStart, bool isEnd);
 
   // --- Pager listener ------------------------------------------------------------------------
@@ -78,11 +79,13 @@ class TradeHistoryList : public TradePagerDelegate {
 
  private:
   void requestPage();
-  void handleReply(bool success, const platform::Value& reply);
+  void handleReply(std::uint64_t request, bool success, const platform::Value& reply);
 
   platform::Dictionary data_;
   platform::Dictionary result_;
   std::vector<TransitionModel> currentPageData_;
+  // Counts the page requests sent, so that a reply knows whether a later request superseded it.
+  std::uint64_t lastRequest_ = 0;
 };
 
 }  // namespace orvek

@@ -1,9 +1,9 @@
 #include "tools/account-server/RequestSignature.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "platform/foundation/AsciiText.h"
 #include "platform/foundation/Crypto.h"
 
 namespace orvek::server {
@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::string_view kSignKey = "sign";
 constexpr std::string_view kReceiptKey = "receiptData";
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // The client signs values as it added them; the receipt is the one value it added escaped.
 std::string signedValue(const FormBody& form, const std::string& key) {
@@ -49,7 +42,7 @@ std::string RequestSignature::signedText(const FormBody& form, std::string_view 
     keys.push_back(key);
   }
   std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-    return lowerCase(a) < lowerCase(b);
+    return platform::AsciiText::lowercase(a) < platform::AsciiText::lowercase(b);
   });
   std::string text;
   for (const std::string& key : keys) {

@@ -11,16 +11,24 @@
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
 #include "View/CellRegisterHorizotal.h"
+#include "View/GameErrorCollectionViewCell.h"
+#include "View/IAPCollectionViewCell.h"
 #include "View/InfoCollectionViewCell.h"
+#include "View/MoneyErrorCollectionViewCell.h"
+#include "View/NotificationCollectionViewCell.h"
 #include "View/Screen/PopUpPasswordViewController.h"
+#include "View/SupportForm.h"
 #include "View/TagsCollectionViewCell.h"
 #include "View/TradeHistoryCollectionViewCell.h"
 #include "View/UpdateInfoCollectionViewCell.h"
+#include "View/WebviewCollectionViewCell.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UnicodeText.h"
 #include "platform/packs/ImageLoader.h"
+#include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -58,6 +66,21 @@ void post(const char* name) {
 std::string textOf(const platform::Dictionary& dict, const char* key) {
   const auto found = dict.find(key);
   return found == dict.end() ? std::string() : XUtility::setDefaultIfNull(found->second);
+}
+
+// A copy the panel keeps, so later edits in the form do not reach it.
+std::shared_ptr<platform::Dictionary> copyOf(const std::shared_ptr<platform::Dictionary>& dict) {
+  return std::make_shared<platform::Dictionary>(dict ? *dict : platform::Dictionary());
+}
+
+// The send button of the support forms: rounded, with a yellow border.
+void styleSupportButton(const std::shared_ptr<platform::ui::Button>& button) {
+  if (!button) {
+    return;
+  }
+  button->layer().cornerRadius = 10;
+  button->layer().borderWidth = 1;
+  button->layer().borderColor = XUtility::getInstance()->colorWithHexString("FFFF00");
 }
 
 std::shared_ptr<SDKConfig::MenuList> menu() {
@@ -277,8 +300,11 @@ std::optional<platform::ui::Size> MainViewController::sizeForItem(
     const platform::ui::Size strip = collectionView.frame().size;
     return platform::ui::Size{strip.width, strip.height / kTabsPerStrip};
   }
-  const platform::ui::Size root = view()->frame().size;
-  return platform::ui::Size{root.width * kContentWidthShare, root.height};
+  return platform::ui::Size{contentWidth(), view()->frame().height()};
+}
+
+double MainViewController::contentWidth() {
+  return view()->frame().width() * kContentWidthShare;
 }
 
 std::optional<platform::ui::EdgeInsets> MainViewController::insetForSection(
@@ -404,13 +430,19 @@ std::shared_ptr<CollectionViewCell> MainViewController::contentCell(CollectionVi
       filled = fillTrade(cell);
       break;
     case Content::WebView:
+      filled = fillWebView(cell);
+      break;
+    case Content::Messages:
+      filled = fillMessages(cell);
+      break;
     case Content::Store:
-    case Content::MoneyError:
-      cell->setBackgroundColor(platform::ui::Color::clear());
+      filled = fillStore(cell);
       break;
     case Content::GameError:
-    case Content::Messages:
-      // These keep the background the layout gives them.
+      filled = fillGameError(cell);
+      break;
+    case Content::MoneyError:
+      filled = fillMoneyError(cell);
       break;
   }
   if (!filled) {
@@ -441,13 +473,73 @@ bool MainViewController::fillAccount(const std::shared_ptr<CollectionViewCell>& 
   return true;
 }
 
+bool MainViewController::fillStore(const std::shared_ptr<CollectionViewCell>& cell) {
+  auto store = std::dynamic_pointer_cast<IAPCollectionViewCell>(cell);
+  if (!store) {
+    return false;
+  }
+  store->setBackgroundColor(platform::ui::Color::clear());
+  store->setDataForCell(contentWidth());
+  return true;
+}
+
 bool MainViewController::fillTrade(const std::shared_ptr<CollectionViewCell>& cell) {
   auto trades = std::dynamic_pointer_cast<TradeHistoryCollectionViewCell>(cell);
   if (!trades) {
     return false;
   }
   trades->setBackgroundColor(platform::ui::Color::clear());
-  trades->setDataForCell(view()->frame().width());
+  trades->setDataForCell(contentWidth());
+  return true;
+}
+
+bool MainViewController::fillWebView(const std::shared_ptr<CollectionViewCell>& cell) {
+  auto page = std::dynamic_pointer_cast<WebviewCollectionViewCell>(cell);
+  if (!page) {
+    return false;
+  }
+  page->setBackgroundColor(platform::ui::Color::clear());
+  page->setDataForCell(html_);
+  return true;
+}
+
+bool MainViewController::fillMessages(const std::shared_ptr<CollectionViewCell>& cell) {
+  auto messages = std::dynamic_pointer_cast<NotificationCollectionViewCell>(cell);
+  if (!messages) {
+    return false;
+  }
+  // Keeps the background the layout gives it.
+  messages->setDelegate(std::weak_ptr<NotificationCollectionViewCellDelegate>(self()));
+  messages->setDataForCell(contentWidth(), arrDataNotification_);
+  return true;
+}
+
+bool MainViewController::fillGameError(const std::shared_ptr<CollectionViewCell>& cell) {
+  auto form = std::dynamic_pointer_cast<GameErrorCollectionViewCell>(cell);
+  if (!form) {
+    return false;
+  }
+  // Keeps the background the layout gives it.
+  form->setDelegate(std::weak_ptr<GameErrorCollectionViewCellDelegate>(self()));
+  form->setDataForCell(dataGame_ ? *dataGame_ : platform::Dictionary());
+  const auto xutility = XUtility::getInstance();
+  if (auto description = form->tvGameError()) {
+    description->setPlaceholderColor(xutility->colorWithHexString(SupportForm::kPlaceholderColor));
+    description->setTextColor(platform::ui::Color::whiteColor());
+  }
+  styleSupportButton(form->buttonOk());
+  return true;
+}
+
+bool MainViewController::fillMoneyError(const std::shared_ptr<CollectionViewCell>& cell) {
+  auto form = std::dynamic_pointer_cast<MoneyErrorCollectionViewCell>(cell);
+  if (!form) {
+    return false;
+  }
+  form->setDelegate(std::weak_ptr<MoneyErrorCollectionViewCellDelegate>(self()));
+  form->setDataForCell(dataGold_ ? *dataGold_ : platform::Dictionary());
+  styleSupportButton(form->buttonOk());
+  form->setBackgroundColor(platform::ui::Color::clear());
   return true;
 }
 
@@ -631,6 +723,45 @@ void MainViewController::onPopupReply(bool replied, const platform::Value& reply
     reloadContent();
   }
   showToast(ProfileUpdate::message(reply));
+}
+
+// --- Support forms -------------------------------------------------------------------------------
+
+void MainViewController::switchSupportForm(std::int32_t index) {
+  indexHelp_ = index;
+  reloadContent();
+}
+
+void MainViewController::sendBtnClicked(const std::shared_ptr<platform::Dictionary>& dict) {
+  dataGame_ = copyOf(dict);
+  SupportForm::send(dataGame_, view());
+}
+
+void MainViewController::buttonErrorGameHorizotal(std::int32_t index) {
+  switchSupportForm(index);
+}
+
+void MainViewController::buttonErrorGoldHorizotal(
+    std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
+  dataGame_ = copyOf(andDictionary);
+  switchSupportForm(index);
+}
+
+void MainViewController::sendButtonClicked(const std::shared_ptr<platform::Dictionary>& dict) {
+  dataGold_ = copyOf(dict);
+  SupportForm::send(dataGold_, view());
+}
+
+void MainViewController::buttonErrorGameAssistance(
+    std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
+  // Kept as the payment form's own: the game form goes on from its own values, and a game
+  // request never carries a payment's kind or transaction code.
+  dataGold_ = copyOf(andDictionary);
+  switchSupportForm(index);
+}
+
+void MainViewController::buttonErrorGoldAssistance(std::int32_t index) {
+  switchSupportForm(index);
 }
 
 // --- Storyboard bindings -------------------------------------------------------------------------

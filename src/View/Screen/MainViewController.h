@@ -10,7 +10,10 @@
 
 #include "MenuModel.h"
 #include "NotificationModel.h"
+#include "View/GameErrorCollectionViewCellDelegate.h"
 #include "View/InfoCollectionViewCellDelegate.h"
+#include "View/MoneyErrorCollectionViewCellDelegate.h"
+#include "View/NotificationCollectionViewCellDelegate.h"
 #include "View/Screen/PopUpPasswordViewControllerDelegate.h"
 #include "View/UpdateInfoCollectionViewCellDelegate.h"
 #include "platform/foundation/Value.h"
@@ -40,7 +43,10 @@ class MainViewController : public platform::ui::ViewController,
                            public platform::ui::CollectionViewDelegateFlowLayout,
                            public InfoCollectionViewCellDelegate,
                            public UpdateInfoCollectionViewCellDelegate,
-                           public PopUpPasswordViewControllerDelegate {
+                           public PopUpPasswordViewControllerDelegate,
+                           public NotificationCollectionViewCellDelegate,
+                           public GameErrorCollectionViewCellDelegate,
+                           public MoneyErrorCollectionViewCellDelegate {
  public:
   static constexpr const char* kStoryboardIdentifier = "MainViewController";
   // The title whose tab carries the badge, whatever its type.
@@ -98,7 +104,7 @@ class MainViewController : public platform::ui::ViewController,
   // Asks for the player's messages; the reply appends them to arrDataNotification.
   void loadAPINotification();
   // Shows a message body in place of the tab's content.
-  void returnHTMLNoti(const std::optional<std::string>& html);
+  void returnHTMLNoti(const std::optional<std::string>& html) override;
 
   // --- Scene actions -------------------------------------------------------------------------
   // Posts "evt_ATCloseVC" (the launcher closes the popover), then dismisses.
@@ -135,6 +141,17 @@ class MainViewController : public platform::ui::ViewController,
   void onConfirmClicked() override;
   void sendBackConfirmPass(const std::string& password) override;
 
+  // --- Support forms -------------------------------------------------------------------------
+  // The panel keeps copies of what a form hands over; a send goes out from the kept copy.
+  void sendBtnClicked(const std::shared_ptr<platform::Dictionary>& dict) override;
+  void buttonErrorGameHorizotal(std::int32_t index) override;
+  void buttonErrorGoldHorizotal(
+      std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) override;
+  void sendButtonClicked(const std::shared_ptr<platform::Dictionary>& dict) override;
+  void buttonErrorGameAssistance(
+      std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) override;
+  void buttonErrorGoldAssistance(std::int32_t index) override;
+
   // --- Outlets -------------------------------------------------------------------------------
   std::shared_ptr<platform::ui::View> mainView() const { return mainView_.lock(); }
   std::shared_ptr<platform::ui::View> topMenuView() const { return topMenuView_.lock(); }
@@ -166,6 +183,9 @@ class MainViewController : public platform::ui::ViewController,
   Content chooseContent() const;
   static const char* identifierOf(Content content);
   bool isTabStrip(const platform::ui::CollectionView& collectionView) const;
+  // The content item's width, which the cells that lay out rows are given: rows as wide as the
+  // whole panel would overflow the item and put their outer controls out of reach.
+  double contentWidth();
   void fillHeader();
   void addHeaderGradient();
   void reloadContent();
@@ -181,7 +201,13 @@ class MainViewController : public platform::ui::ViewController,
   // Fills the content cells that this kit builds; false for a cell of another class.
   bool fillEditForm(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
   bool fillAccount(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  bool fillStore(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
   bool fillTrade(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  bool fillWebView(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  bool fillMessages(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  bool fillGameError(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  bool fillMoneyError(const std::shared_ptr<platform::ui::CollectionViewCell>& cell);
+  void switchSupportForm(std::int32_t index);
   // Logs, once per identifier, a content item left empty because its cell has no class yet.
   void noteEmptyContent(const char* identifier);
 

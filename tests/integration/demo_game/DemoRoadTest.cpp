@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "examples/demo-game/CatalogueStore.h"
@@ -13,6 +15,8 @@
 #include "examples/demo-game/DemoRun.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/TemporaryFolder.h"
+#include "kit/KitReset.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/services/Services.h"
 #include "tools/account-server/AccountServer.h"
 
@@ -25,37 +29,62 @@ constexpr const char* kUser = "tester";
 constexpr const char* kPassword = "tester pw";
 constexpr const char* kPasswordVariable = "ORVEK_DEMO_ROAD_TEST_PASSWORD";
 
-// `scripts/demo.sh --bundle DIR` pointed at an account server that is not the demo's own: its
-// store packages are ones the demo has never heard of.
-TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
+server::AccountServerOptions serverOptions() {
   server::AccountServerOptions options;
   options.apps = {{kAppId, kAppKey}};
   server::SeedAccount seed;
   seed.userName = kUser;
   seed.password = kPassword;
   options.accounts = {seed};
+  options.log = [](std::string_view) {};
+  return options;
+}
+
+// The demo pointed at `server` through a bundle of its own, as `scripts/demo.sh --bundle DIR
+// --user NAME` runs it, with the arguments in `extra`; true when the road is complete.
+bool walkTheRoad(const server::AccountServer& server, const std::filesystem::path& scratch,
+                 std::vector<std::string> extra = {}) {
+  // Each run starts as a new process of the game would: nothing left of the last one but the
+  // data folder.
+  platform::URLSession::shared().resetForTesting();
+  testing::resetKit();
+  DemoBundle::write(scratch / "Bundle", kAppId, kAppKey, server.baseUrl());
+  EXPECT_EQ(::setenv(kPasswordVariable, kPassword, 1), 0);
+  std::vector<std::string> arguments = {"--bundle",       (scratch / "Bundle").string(),
+                                        "--user",         kUser,
+                                        "--password-env", kPasswordVariable};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  Narrator narrator(false);
+  try {
+    return DemoRun::run(DemoOptions::parse(arguments), narrator) == 0;
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the road stopped at step " << narrator.stepNumber() << " ("
+                  << narrator.stepTitle() << "): " << error.what();
+    return false;
+  }
+}
+
+std::size_t repliesOf(const server::AccountServer& server, std::string_view command, int status) {
+  const auto received = server.receivedRequests();
+  return static_cast<std::size_t>(std::count_if(
+      received.begin(), received.end(),
+      [&](const auto& request) { return request.command == command && request.status == status; }));
+}
+
+// `scripts/demo.sh --bundle DIR` pointed at an account server that is not the demo's own: its
+// store packages are ones the demo has never heard of.
+TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
+  server::AccountServerOptions options = serverOptions();
   options.packages = {
       {"com.example.another.gems", "$1.99", "", 250, 4},
       {"com.example.another.card", "50.000đ", "", 500, 1},
       {"com.example.another.chest", "$19.99", "", 5000, 4},
   };
-  options.log = [](std::string_view) {};
   server::AccountServer server(options);
   server.start();
 
   const TemporaryFolder scratch;
-  DemoBundle::write(scratch.path() / "Bundle", kAppId, kAppKey, server.baseUrl());
-  ASSERT_EQ(::setenv(kPasswordVariable, kPassword, 1), 0);
-  const DemoOptions demo =
-      DemoOptions::parse({"--bundle", (scratch.path() / "Bundle").string(), "--user", kUser,
-                          "--password-env", kPasswordVariable});
-  Narrator narrator(false);
-  try {
-    EXPECT_EQ(DemoRun::run(demo, narrator), 0);
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << "the road stopped at step " << narrator.stepNumber() << " ("
-                  << narrator.stepTitle() << "): " << error.what();
-  }
+  EXPECT_TRUE(walkTheRoad(server, scratch.path()));
 
   const auto store =
       std::dynamic_pointer_cast<CatalogueStore>(platform::services::Services::store());
@@ -66,10 +95,28 @@ TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
   }
   EXPECT_EQ(sold,
             (std::vector<std::string>{"com.example.another.gems", "com.example.another.chest"}));
-  const auto received = server.receivedRequests();
-  EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](const auto& request) {
-    return request.command == "payment_4" && request.status == 1;
-  })) << "the server credited the store receipt";
+  EXPECT_EQ(repliesOf(server, "payment_4", 1), 1u) << "the server credited the store receipt";
+}
+
+// A second run over the same data folder comes back logged in as the account the first run
+// ended with: that account has a password, so the panel's profile edit asks for it in the popup,
+// and the sign-out on the account tab reaches the server both times.
+TEST(DemoRoadTest, ASecondRunEditsTheProfileOfThePasswordAccountThroughThePopup) {
+  server::AccountServer server(serverOptions());
+  server.start();
+  const TemporaryFolder scratch;
+  const std::string data = (scratch.path() / "Data").string();
+
+  ASSERT_TRUE(walkTheRoad(server, scratch.path(), {"--data", data}));
+  EXPECT_EQ(repliesOf(server, "update_info", 1), 1u) << "the guest's profile edit";
+  ASSERT_TRUE(walkTheRoad(server, scratch.path(), {"--data", data}));
+
+  EXPECT_EQ(repliesOf(server, "check_token", 1), 1u) << "the second run logged in silently";
+  EXPECT_EQ(repliesOf(server, "update_info", 1), 2u);
+  EXPECT_EQ(repliesOf(server, "logout", 1), 2u);
+  const auto account = server.account(kUser);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->address, "12 Lý Thái Tổ, Hà Nội");
 }
 
 }  // namespace

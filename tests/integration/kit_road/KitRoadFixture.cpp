@@ -164,4 +164,15 @@ std::int64_t KitRoadFixture::serverCoins(const std::string& userName) const {
   return account ? account->coins : -1;
 }
 
+std::string KitRoadFixture::lastSecretSentTo(const std::string& address) const {
+  const auto outbox = server_->outbox();
+  for (auto it = outbox.rbegin(); it != outbox.rend(); ++it) {
+    if (it->address == address) {
+      return it->secret;
+    }
+  }
+  ADD_FAILURE() << "nothing was sent to " << address;
+  return {};
+}
+
 }  // namespace orvek::testing

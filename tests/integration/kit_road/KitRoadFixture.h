@@ -83,6 +83,8 @@ class KitRoadFixture : public KitFixture {
   // The stored access token ("" when none is stored).
   static std::string storedToken();
   std::int64_t serverCoins(const std::string& userName) const;
+  // The secret of the latest message the server sent to `address` (a test failure when none).
+  std::string lastSecretSentTo(const std::string& address) const;
 
   server::AccountServer& server() { return *server_; }
   const GameCallbacks& game() const { return game_; }

@@ -55,18 +55,6 @@ class ProfileRoadTest : public KitRoadFixture {
     return heard;
   }
 
-  // The secret of the latest message the server sent to `address`.
-  std::string lastSecretSentTo(const std::string& address) {
-    const auto outbox = server().outbox();
-    for (auto it = outbox.rbegin(); it != outbox.rend(); ++it) {
-      if (it->address == address) {
-        return it->secret;
-      }
-    }
-    ADD_FAILURE() << "nothing was sent to " << address;
-    return {};
-  }
-
   void logOut() {
     const std::size_t before = game().order.size();
     post(Request_Logout);

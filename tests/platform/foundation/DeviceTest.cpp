@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,41 @@ TEST_F(DeviceTest, DamagedIdentifierFileIsReplacedWithoutLoggingItsContent) {
   Device fresh;
   EXPECT_EQ(fresh.advertisingIdentifier(), advertising);
   EXPECT_TRUE(isUpperCaseUUID(fresh.identifierForVendor()));
+}
+
+// Whatever sits at the identifier file's path is read without waiting on it and without following
+// it elsewhere: a link could pass another installation's identifiers off as this one's.
+TEST_F(DeviceTest, AFifoOrALinkInPlaceOfTheIdentifierFileReadsAsNothing) {
+  const std::string foreignAdvertising = "11111111-2222-3333-4444-555555555555";
+  const std::string foreign =
+      "{\"advertisingIdentifier\":\"" + foreignAdvertising +
+      "\",\"identifierForVendor\":\"66666666-7777-8888-9999-AAAAAAAAAAAA\"}";
+  writeFile(root / "foreign.json", foreign);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"link", [this](const fs::path& path) { fs::create_symlink(root / "foreign.json", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = root / c.name;
+    fs::create_directories(data);
+    Environment::setDataDirectory(data);
+    c.make(data / "device-identifiers.json");
+
+    Device fresh;
+    const std::string advertising = fresh.advertisingIdentifier();
+    EXPECT_TRUE(isUpperCaseUUID(advertising)) << advertising;
+    EXPECT_NE(advertising, foreignAdvertising);
+    // The new identifiers replaced the FIFO or the link, and are kept from now on.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "device-identifiers.json")));
+    EXPECT_EQ(Device().advertisingIdentifier(), advertising);
+  }
+  std::ifstream in(root / "foreign.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign) << "the link's target";
 }
 
 TEST_F(DeviceTest, UnwritableDataFolderStillGivesOneIdentifierPerRun) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -146,6 +149,22 @@ TEST_F(DefaultServicesTest, TheInstallIDStaysWithTheInstallAndTheDevKeyIsNeverLo
     EXPECT_THAT(line, Not(HasSubstr("dev-key-that-must-not-leak")));
   }
   EXPECT_THAT(logLines.back(), HasSubstr("id1234567"));
+}
+
+// The install id can be the first file written, before any store, so it may be what makes the data
+// folder, which also holds the secrets.
+TEST_F(DefaultServicesTest, TheFirstServiceFileMakesOwnerOnlyFoldersWhateverTheUmask) {
+  const std::filesystem::path data = dataFolder.path() / "missing" / "data";
+  Environment::setDataDirectory(data);
+  const mode_t previous = ::umask(0);
+  const std::string id = LocalAttributionTracker().installID();
+  ::umask(previous);
+
+  EXPECT_EQ(LocalAttributionTracker().installID(), id) << "the id was not kept";
+  for (const auto& folder : {data.parent_path(), data, LocalAttributionTracker::defaultFolder()}) {
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all)
+        << folder;
+  }
 }
 
 }  // namespace

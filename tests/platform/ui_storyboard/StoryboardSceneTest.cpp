@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +115,37 @@ TEST_F(StoryboardTest, NavigationSceneHoldsAFreshRootScene) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->journal, Journal{"awake with outlets"});
   EXPECT_NE(root, second->topViewController());
+}
+
+// The screen-sized root is sized before its subviews arrive: sizing it afterwards grew a subview
+// that resizes with it by the whole screen once more (a full-screen table came out twice the
+// screen's size).
+TEST_F(StoryboardTest, SubviewsOfAFramelessRootKeepTheirMarginsOnTheScreen) {
+  const Rect screen = Screen::main().bounds();
+  const auto number = [](double value) { return std::to_string(static_cast<int>(value)); };
+  const std::string document =
+      R"({"scenes": {"Sized": {"class": "ViewController", "view": {"class": "View", "subviews": [
+           {"class": "View", "frame": [10, 10, )" +
+      number(screen.size.width - 20) + ", " + number(screen.size.height - 20) + R"(],
+            "properties": {"autoresizingMask": 18}},
+           {"class": "View", "frame": [0, 0, 40, 20], "properties": {"autoresizingMask": 1}}
+         ]}}}})";
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("orvek-sized-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Sized.storyboard") << document;
+  auto storyboard = Storyboard::named("Sized", std::make_shared<Bundle>(folder));
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(storyboard) << storyboard.error();
+  auto loaded = storyboard.value()->instantiateViewController("Sized");
+  ASSERT_TRUE(loaded) << loaded.error();
+
+  const auto root = loaded.value()->view();
+  EXPECT_EQ(root->frame(), screen);
+  ASSERT_EQ(root->subviews().size(), 2u);
+  EXPECT_EQ(root->subviews()[0]->frame(),
+            (Rect{10, 10, screen.size.width - 20, screen.size.height - 20}));
+  EXPECT_EQ(root->subviews()[1]->frame(), (Rect{0, 0, 40, 20})) << "a flexible margin stays put";
 }
 
 TEST_F(StoryboardTest, FieldsFromTheDataGetTheLightGreyPlaceholder) {

@@ -11,6 +11,7 @@
 #include "View/CellButtonTransactionCollectionViewCell.h"
 #include "View/CellDetailTransactionCollectionViewCell.h"
 #include "View/CellMenuCollectionViewCell.h"
+#include "View/Screen/MainViewController.h"
 #include "View/TradeHistoryCollectionViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -30,9 +31,10 @@ using platform::ui::CollectionViewCell;
 using platform::ui::IndexPath;
 
 constexpr double kPanelWidth = 375;
+constexpr double kTabHeight = 560;
 
 // The main panel's content area as far as the trade tab needs it: a collection with one item,
-// the tab's cell from its nib, filled as the panel fills it.
+// the tab's cell from the panel scene's prototype, filled as the panel fills it.
 class PanelContent : public platform::ui::CollectionViewDataSource {
  public:
   int numberOfItems(CollectionView& /*collectionView*/, int /*section*/) override { return 1; }
@@ -42,6 +44,11 @@ class PanelContent : public platform::ui::CollectionViewDataSource {
         collectionView.dequeueReusableCell(TradeHistoryCollectionViewCell::kReuseIdentifier,
                                            indexPath));
     if (cell) {
+      // The prototype's list keeps the width of the panel's content area on the phone; here it
+      // spans the whole item, as wide as the items the tab is given, so that each is in reach.
+      if (auto list = cell->collectionView()) {
+        list->setFrame(platform::ui::Rect(0, 0, kPanelWidth, kTabHeight));
+      }
       cell->setDataForCell(kPanelWidth);
     }
     return cell;
@@ -54,10 +61,17 @@ class HistoryPanelCellTest : public HistoryFixture {
     HistoryFixture::SetUp();
     // The application's own placeholder picture.
     std::ofstream(root_ / "bundle" / "placeholder.png") << "png";
-    panel_ = std::make_shared<CollectionView>(platform::ui::Rect(0, 0, kPanelWidth, 600));
-    panel_->collectionViewLayout().setItemSize({kPanelWidth, 560});
-    ASSERT_TRUE(TradeHistoryCollectionViewCell::registerNibOn(*panel_))
-        << ::testing::PrintToString(log_->lines());
+    // The panel scene's content area, with the prototypes the storyboard gives it, but filled
+    // here with the trade tab alone; the scene's view is never loaded.
+    scene_ = std::dynamic_pointer_cast<MainViewController>(
+        XUtility::getInstance()->getViewController("MainViewController"));
+    ASSERT_TRUE(scene_) << ::testing::PrintToString(log_->lines());
+    panel_ = scene_->contentCollectionView();
+    ASSERT_TRUE(panel_) << "the panel scene has no content collection";
+    panel_->removeFromSuperview();
+    panel_->setFrame(platform::ui::Rect(0, 0, kPanelWidth, 600));
+    panel_->setDelegate({});
+    panel_->collectionViewLayout().setItemSize({kPanelWidth, kTabHeight});
     content_ = std::make_shared<PanelContent>();
     panel_->setDataSource(content_);
     root_vc_->view()->addSubview(panel_);
@@ -65,6 +79,7 @@ class HistoryPanelCellTest : public HistoryFixture {
 
   void TearDown() override {
     panel_.reset();
+    scene_.reset();
     content_.reset();
     HistoryFixture::TearDown();
   }
@@ -122,6 +137,7 @@ class HistoryPanelCellTest : public HistoryFixture {
         list, IndexPath::forItem(list->numberOfItems(0) - 1, 0));
   }
 
+  std::shared_ptr<MainViewController> scene_;
   std::shared_ptr<CollectionView> panel_;
   std::shared_ptr<PanelContent> content_;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Data/SDKConfig.h"
@@ -322,6 +324,54 @@ TEST_F(HistoryScreenTest, AFailedPageRequestLeavesTheListEmptyUntilTheNextTap) {
   waitForTrades(3);
   EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1", "1"}));
   EXPECT_EQ(rows(screen), (std::vector<std::string>{"titles", "T2|t|CARD|2đ", "pager 1 [2] 3"}));
+}
+
+TEST_F(HistoryScreenTest, OnlyTheReplyToThePageAskedForLastIsShown) {
+  auto screen = openOnFirstPage(7);
+  ASSERT_TRUE(screen);
+  auto row = pager(screen);
+  ASSERT_TRUE(row);
+  driver_->runUntilIdle();
+  auto& loop = platform::RunLoop::main();
+  // Waits, without running the main loop, until `ready` holds: a reply the kit has received
+  // stays queued there, as when a slow reply comes in after the player's next tap.
+  auto await = [](const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  answerTrades(page(List{trade("STALE", "t", "IAP", 1, "")}, 7, 1));
+  tap(row->pager().buttonNext());
+  ASSERT_TRUE(await([&] { return server().count("trans") >= 2; }));
+  ASSERT_TRUE(await([&] { return loop.hasPendingTasks(); }));
+  answerTrades(page(List{trade("L1", "t", "CARD", 3, ""), trade("L2", "t", "CARD", 4, "")}, 7, 2));
+  tap(row->pager().button3());
+
+  // The rows still counted from the first page are drawn blank while no page is held.
+  auto table = screen->tableView();
+  for (int r = 0; r < table->numberOfRows(kPageSection); ++r) {
+    EXPECT_TRUE(driver_->cellAt(table, IndexPath::forRow(r, kPageSection))) << r;
+  }
+  // Each reply in turn, noting what the list holds after it.
+  std::vector<std::string> everShown;
+  ASSERT_TRUE(await([&] {
+    loop.runOnce();
+    for (const auto& record : screen->currentPageData()) {
+      everShown.push_back(record.transitionId());
+    }
+    return handledTrades() >= 3;
+  }));
+  driver_->runUntilIdle();
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(std::count(everShown.begin(), everShown.end(), "STALE"), 0)
+      << "the reply to the superseded request was shown";
+  EXPECT_EQ(rows(screen), (std::vector<std::string>{"titles", "L1|t|CARD|3đ", "L2|t|CARD|4đ",
+                                                    "pager 1 2 [3] ..."}));
 }
 
 TEST_F(HistoryScreenTest, LastWithoutAKnownPageCountAsksTheFirstPageNotANegativeOne) {

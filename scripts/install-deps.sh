@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The renderer of the screens: cairo and pango, fonts found through fontconfig (DejaVu covers
+  # Vietnamese).
+  libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
   # Locale sources: a test builds a Turkish locale to prove signing ignores the game's locale.
   locales
 )

@@ -7,7 +7,8 @@
 
 namespace platform::ui {
 
-// A font by name and point size. Nothing is rendered, so a font is what the screens asked for.
+// A font by name and point size: what the screens asked for. The renderer maps the name to an
+// installed family.
 class Font {
  public:
   static constexpr const char* kSystemName = "System";

@@ -118,6 +118,17 @@ std::shared_ptr<Image> Image::withName(std::string name, Size size) {
   return std::make_shared<Image>(Source{std::move(name), {}, {}, size, 1.0});
 }
 
+std::shared_ptr<Image> Image::withBitmap(std::string name, std::shared_ptr<const Bitmap> bitmap,
+                                         double scale) {
+  if (!(scale > 0)) {
+    scale = 1;
+  }
+  const Size points = bitmap ? Size{bitmap->width() / scale, bitmap->height() / scale} : Size{};
+  auto image = std::make_shared<Image>(Source{std::move(name), {}, {}, points, scale});
+  image->bitmap_ = std::move(bitmap);
+  return image;
+}
+
 std::shared_ptr<Image> Image::fromValue(const platform::Value& value) {
   if (auto image = value.objectAs<Image>()) {
     return image;
@@ -136,6 +147,7 @@ std::shared_ptr<Image> Image::withData(const platform::Data& data, std::string s
 
 std::shared_ptr<Image> Image::resizableImage(EdgeInsets capInsets, ResizingMode mode) const {
   auto copy = std::make_shared<Image>(source_);
+  copy->bitmap_ = bitmap_;
   copy->resizable_ = true;
   copy->capInsets_ = capInsets;
   copy->resizingMode_ = mode;

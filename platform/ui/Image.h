@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "platform/foundation/Value.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform::ui {
 
-// An image handle. Nothing is drawn, so an image is where it came from (a name in a bundle, or
-// a URL), its size in points and how it stretches; tests compare images by name or URL.
+// An image handle: where it came from (a name in a bundle, or a URL), its size in points and how
+// it stretches; tests compare images by name or URL. A drawn picture (a capture of a window)
+// carries its pixels as well; files are decoded only by whoever draws them.
 class Image : public platform::Object {
  public:
   enum class ResizingMode { Tile, Stretch };
@@ -39,6 +41,9 @@ class Image : public platform::Object {
   static void setResolver(Resolver resolver);
   // A handle with only a name (and a size): what fakes and tests hand around.
   static std::shared_ptr<Image> withName(std::string name, Size size = {});
+  // A drawn picture: its size in points is the bitmap's size divided by the scale.
+  static std::shared_ptr<Image> withBitmap(std::string name, std::shared_ptr<const Bitmap> bitmap,
+                                           double scale = 1);
   // An image carried by a value: an Image object, or a name looked up with named(name).
   static std::shared_ptr<Image> fromValue(const platform::Value& value);
   // Decodes the header of PNG, JPEG or GIF bytes; nullptr for anything else.
@@ -50,6 +55,8 @@ class Image : public platform::Object {
   // In points (pixels divided by the scale).
   Size size() const { return source_.size; }
   double scale() const { return source_.scale; }
+  // The pixels of a drawn picture; nullptr for an image that only names a file or a URL.
+  const std::shared_ptr<const Bitmap>& bitmap() const { return bitmap_; }
 
   bool isResizable() const { return resizable_; }
   EdgeInsets capInsets() const { return capInsets_; }
@@ -63,6 +70,7 @@ class Image : public platform::Object {
 
  private:
   Source source_;
+  std::shared_ptr<const Bitmap> bitmap_;
   bool resizable_ = false;
   EdgeInsets capInsets_;
   ResizingMode resizingMode_ = ResizingMode::Stretch;

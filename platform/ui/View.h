@@ -27,7 +27,8 @@ struct Touch {
   Point locationInView(const View* view) const;
 };
 
-// Layer properties: kept as data and readable by tests, never drawn.
+// Layer properties: kept as data, readable by tests, drawn by the renderer (platform/render).
+// Shadows are kept but not drawn.
 struct Layer {
   double cornerRadius = 0;
   bool masksToBounds = false;
@@ -59,7 +60,7 @@ struct Layer {
 };
 
 // A node of the retained view tree. A superview owns its subviews; the back reference to the
-// superview is weak. Nothing is drawn; every property is kept and readable.
+// superview is weak. Every property is kept and readable; platform/render draws the tree.
 class View : public std::enable_shared_from_this<View> {
  public:
   explicit View(Rect frame = {});

@@ -9,8 +9,8 @@ namespace platform::ui {
 
 enum class BlurEffectStyle { ExtraLight = 0, Light = 1, Dark = 2 };
 
-// A blur over what lies below it. Nothing is blurred; the style and the view's alpha are what
-// the screens and the popover set, and what tests read. Content goes into contentView().
+// A blur over what lies below it, under a tint of its style (the renderer draws both); the
+// view's alpha is how strong the blur is. Content goes into contentView().
 class VisualEffectView : public View {
  public:
   explicit VisualEffectView(std::optional<BlurEffectStyle> effect = std::nullopt, Rect frame = {});

@@ -14,6 +14,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -204,12 +205,19 @@ std::shared_ptr<platform::ui::ViewController> XUtility::visibleViewController(
 
 std::shared_ptr<platform::ui::Image> XUtility::captureImage() {
   const platform::ui::Screen& screen = platform::ui::Screen::main();
-  platform::ui::Image::Source source;
   const auto window = Orvek::getInstance()->atWindow();
-  source.name = window ? "capture:" + window->className() : "capture";
-  source.size = screen.bounds().size;
-  source.scale = screen.scale();
-  return std::make_shared<platform::ui::Image>(std::move(source));
+  if (!window) {
+    // No window to draw: a picture of the screen's size that holds no pixels.
+    platform::ui::Image::Source source;
+    source.name = "capture";
+    source.size = screen.bounds().size;
+    source.scale = screen.scale();
+    return std::make_shared<platform::ui::Image>(std::move(source));
+  }
+  auto pixels = std::make_shared<const platform::ui::Bitmap>(
+      platform::render::Renderer::render(*window, screen.scale()));
+  return platform::ui::Image::withBitmap("capture:" + window->className(), std::move(pixels),
+                                         screen.scale());
 }
 
 void XUtility::setConstraintWidth(

@@ -87,8 +87,8 @@ class XUtility {
   std::shared_ptr<platform::ui::ViewController> visibleViewController(
       const std::shared_ptr<platform::ui::ViewController>& controller) const;
 
-  // A picture of the game's window (the facade's atWindow) at the main screen's size and scale.
-  // Nothing is drawn here, so the picture is a handle that names what it shows.
+  // A picture of the game's window (the facade's atWindow) drawn at the main screen's scale: its
+  // pixels and the name "capture:Window". Without a window, a blank picture named "capture".
   static std::shared_ptr<platform::ui::Image> captureImage();
   // The kit's card: 300 x 504 in a portrait game, 504 x 300 otherwise.
   static void setConstraintWidth(const std::shared_ptr<platform::ui::LayoutConstraint>& width,

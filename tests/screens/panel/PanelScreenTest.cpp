@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/testing/BusRecorder.h"
@@ -474,6 +475,45 @@ TEST_F(PanelScreenTest, ShareStillCapturesWhenTheFadeIsCutShort) {
   ASSERT_EQ(CapturingPanel::moments().size(), 1u);
   EXPECT_EQ(CapturingPanel::moments()[0].cardAlpha, 0);
   EXPECT_FALSE(overlay()->popOver());
+}
+
+TEST_F(PanelScreenTest, TheSharedPictureShowsTheGameWithoutTheCardOrTheBlur) {
+  using platform::ui::ComposeViewController;
+  ComposeViewController::setAvailableForServiceType(ComposeViewController::kServiceTypeFacebook,
+                                                    true);
+  // The game's own screen, in a colour nothing of the kit uses.
+  const platform::ui::Pixel game{40, 160, 90, 255};
+  root_vc_->view()->setBackgroundColor(Color::rgba(40 / 255.0, 160 / 255.0, 90 / 255.0));
+  auto panel = open();
+  ASSERT_TRUE(panel);
+  settle();
+  const auto card = panel->mainView();
+  const auto middle = card->convertPointTo(card->bounds().center(), nullptr);
+  const auto pixelAt = [&middle](const platform::ui::Image& picture, double dx, double dy) {
+    const auto& bitmap = picture.bitmap();
+    EXPECT_TRUE(bitmap) << picture.describe();
+    const double scale = picture.scale();
+    return bitmap ? bitmap->pixelAt(static_cast<int>((middle.x + dx) * scale),
+                                    static_cast<int>((middle.y + dy) * scale))
+                  : platform::ui::Pixel{};
+  };
+  // While the panel shows, its card and the blur cover the game.
+  const auto covered = XUtility::captureImage();
+  EXPECT_NE(pixelAt(*covered, 0, 0), game);
+
+  tap(driver_->find("buttonShare", panel->view()));
+  driver_->advance(1.1);
+  auto sheet =
+      std::dynamic_pointer_cast<ComposeViewController>(root_vc_->presentedViewController());
+  ASSERT_TRUE(sheet) << driver_->dump();
+  ASSERT_EQ(sheet->images().size(), 1u);
+  const auto& picture = *sheet->images()[0];
+  EXPECT_EQ(picture.size(), platform::ui::Screen::main().bounds().size);
+  // Across the card, the picture is the game alone.
+  const double half = card->bounds().width() / 2 - 2;
+  for (const double dx : {-half, 0.0, half}) {
+    EXPECT_EQ(pixelAt(picture, dx, 0), game) << "at " << dx << " from the card's middle";
+  }
 }
 
 // --- Lifetime ------------------------------------------------------------------------------------

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+
+#include "platform/render/CairoHandles.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+namespace platform::render {
+
+// Draws images: a drawn picture from its pixels, a bundle image from its PNG file (each file is
+// read once per painter). An image that is only a name, or a file that does not decode, draws
+// nothing.
+class ImagePainter {
+ public:
+  // `image` placed in `rect` as `mode` says; a resizable image stretches between its caps.
+  void draw(cairo_t* context, const platform::ui::Image& image, const platform::ui::Rect& rect,
+            platform::ui::ContentMode mode = platform::ui::ContentMode::ScaleToFill);
+
+ private:
+  cairo_surface_t* surfaceOf(const platform::ui::Image& image);
+  static void drawPart(cairo_t* context, cairo_surface_t* surface, const platform::ui::Rect& from,
+                       const platform::ui::Rect& to);
+  static void drawCapped(cairo_t* context, cairo_surface_t* surface,
+                         const platform::ui::Image& image, const platform::ui::Rect& rect);
+
+  std::map<std::filesystem::path, SurfacePtr> files_;
+  std::map<const platform::ui::Bitmap*, SurfacePtr> bitmaps_;
+};
+
+}  // namespace platform::render

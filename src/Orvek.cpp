@@ -16,6 +16,7 @@
 #include "View/ATControl/ATMenu.h"
 #include "View/ATView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -138,6 +139,38 @@ std::string configText(const platform::Value& config, std::string_view key) {
   return text ? *text : std::string();
 }
 
+// Without its resource bundle the kit has no screens: set-up would go through and the login screen
+// would silently never open. Says where the kit looked and how to point it at the bundle.
+void checkResourceBundle() {
+  if (platform::Bundle::withIdentifier(XUtility::kBundleIdentifier)) {
+    return;
+  }
+  std::string searched = platform::Environment::mainBundleDirectory().string();
+  for (const auto& folder : platform::Environment::bundleSearchDirectories()) {
+    searched += ", " + folder.string() + " and its subfolders";
+  }
+  platform::Log::write(std::string("Orvek: error: the kit's resource bundle (a folder whose "
+                                   "Info.plist has CFBundleIdentifier \"") +
+                       XUtility::kBundleIdentifier + "\") was not found; looked in " + searched +
+                       ". Its screens will not open. Ship the kit's resource bundle with the game "
+                       "and name it, or the folder holding it, with "
+                       "platform::Environment::setBundleSearchDirectories before set-up.");
+}
+
+// The account server needs the game's version with every request: its absence stops the game at
+// the first one, so it is reported at set-up already, where the developer looks first.
+void checkAppVersion() {
+  const auto version = XUtility::getInstance()->getAppVersion();
+  if (version && !version->empty()) {
+    return;
+  }
+  const auto info = platform::Bundle::main()->bundlePath() / "Info.plist";
+  platform::Log::write("Orvek: error: " + info.string() +
+                       " has no CFBundleVersion text; the first request to the account server "
+                       "will stop the game. Add the game's version, for instance "
+                       "<key>CFBundleVersion</key><string>1.0</string>.");
+}
+
 }  // namespace
 
 void Orvek::setupWithWindow(const std::shared_ptr<platform::ui::Window>& window,
@@ -151,6 +184,8 @@ void Orvek::setupWithWindow(const std::shared_ptr<platform::ui::Window>& window,
   }
   // Set before anything that can fail: a failed set-up is not retried.
   isSetup_ = true;
+  checkResourceBundle();
+  checkAppVersion();
   SDKConfig::getInstance()->setIsUsingFacebookSDK(usingFacebookSDK);
 
   atWindow_ = window;

@@ -110,8 +110,9 @@ class Orvek : public std::enable_shared_from_this<Orvek> {
 
   // Starts the kit once: lays the launcher overlay over the window's root controller, reads
   // "OrvekConfig.plist" from the game's bundle (a missing file or key is an assertion), applies
-  // its server settings and hands the app id, key and Google client id on. Later calls change
-  // nothing.
+  // its server settings and hands the app id, key and Google client id on. Logs an error, and goes
+  // on, when the kit's resource bundle cannot be found or the game's Info.plist has no
+  // "CFBundleVersion". Later calls change nothing.
   void setupWithWindow(const std::shared_ptr<platform::ui::Window>& window, bool usingFacebookSDK);
   bool isSetup() const { return isSetup_; }
   void setGoogleSignInClientID(const std::string& clientID);

@@ -10,17 +10,18 @@
 namespace platform {
 
 // Turns dates into text and back with a pattern such as "dd/MM/yyyy" or "yyyy-MM-dd HH:mm:ss",
-// in a time zone, with English month and weekday names.
+// in a time zone, with English month and weekday names. The calendar library (ICU) does the work.
 //
-// Pattern letters (the count of repeated letters sets the width):
+// Common pattern letters (the count of repeated letters sets the width):
 //   y   year: "yy" its last two digits, otherwise at least as many digits as letters
 //   M L month: 1-2 letters a number, "MMM" "Jan", "MMMM" "January"
 //   d   day of the month            E   weekday: "EEE" "Mon", "EEEE" "Monday"
 //   H   hour 0-23   k hour 1-24     h   hour 1-12   K hour 0-11   a   "AM" / "PM"
 //   m   minute      s second        S   fraction of a second, as many digits as letters
 //   Z   offset: "Z" "+0700", "ZZZZ" "GMT+07:00", "ZZZZZ" "+07:00" ("Z" at GMT)
-// Text in single quotes is copied as it is ('' is one quote); other characters, and letters
-// not listed, are literal text.
+// Text in single quotes is copied as it is ('' is one quote); other letters are the calendar
+// library's own fields, and other characters are literal text. A pattern holding a letter that
+// names no field gives empty text and parses nothing.
 //
 // Parsing reads the whole text or gives nothing. Numbers may be shorter than the pattern
 // ("1/2/2020" reads as "dd/MM/yyyy") unless two number fields touch ("yyyyMMdd"), where each takes

@@ -86,7 +86,17 @@ void URLSession::dataTask(URLRequest request, DataCompletion completion) {
 
 void URLSession::jsonTask(URLRequest request, JSONCompletion completion) {
   decodingTask(
-      std::move(request), [](const URLResponse& response) { return JSON::parse(response.data()); },
+      std::move(request),
+      [](const URLResponse& response) {
+        std::optional<Value> value = JSON::parse(response.data());
+        if (!value) {
+          // A proxy's error page or a server's crash report: the caller sees only "nothing".
+          Log::write("URLSession: the reply of " + URLSessionWorker::loggableURL(response.url()) +
+                     " (status " + std::to_string(response.statusCode()) + ", " +
+                     std::to_string(response.data().size()) + " bytes) is not JSON");
+        }
+        return value;
+      },
       std::move(completion));
 }
 

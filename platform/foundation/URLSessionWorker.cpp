@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/foundation/AsciiText.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/URLSession.h"
 
 namespace platform {
@@ -47,6 +49,18 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+const char* methodName(URLRequest::Method method) {
+  return method == URLRequest::Method::POST ? "POST" : "GET";
+}
+
+// Says why a request gets no reply, so that a game's developer reading the log sees "connection
+// refused" or "certificate problem" rather than only that nothing came.
+void logFailure(const URLRequest& request, std::string_view reason) {
+  Log::write(std::string("URLSession: ") + methodName(request.httpMethod()) + " " +
+             URLSessionWorker::loggableURL(request.url()) +
+             " got no reply: " + std::string(reason));
+}
+
 }  // namespace
 
 struct URLSessionWorker::Transfer {
@@ -55,6 +69,9 @@ struct URLSessionWorker::Transfer {
   curl_slist* requestHeaders = nullptr;
   std::vector<URLResponse::Header> responseHeaders;
   std::string body;
+  // The library's own words for a failure (it names the host, the port and the system's error).
+  char errorText[CURL_ERROR_SIZE] = {};
+  bool overLimit = false;
 
   explicit Transfer(Job j) : job(std::move(j)) {}
   ~Transfer() { curl_slist_free_all(requestHeaders); }
@@ -67,6 +84,7 @@ struct URLSessionWorker::Transfer {
     auto& transfer = *static_cast<Transfer*>(self);
     const size_t length = size * count;
     if (length > transfer.job.maximumReplyBytes - transfer.body.size()) {
+      transfer.overLimit = true;
       return 0;
     }
     transfer.body.append(data, length);
@@ -140,6 +158,8 @@ struct URLSessionWorker::Transfer {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    errorText[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     if (job.request.httpMethod() == URLRequest::Method::POST) {
       const std::string& bodyToSend = job.request.httpBody();
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -171,7 +191,46 @@ struct URLSessionWorker::Transfer {
     return URLResponse(effectiveURL != nullptr ? effectiveURL : url, status,
                        std::move(responseHeaders), std::move(body));
   }
+
+  // Why the transfer ended without an answer. The library's text for a failed connection says
+  // only that it failed; the system's error beside it tells "refused" from "unreachable".
+  std::string failureReason(CURL* easy, CURLcode result) const {
+    if (overLimit || result == CURLE_FILESIZE_EXCEEDED) {
+      return "the reply is larger than " + std::to_string(job.maximumReplyBytes) + " bytes";
+    }
+    std::string reason = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+    // Only a failure on the socket sets it; a kept handle still holds the one of its last use.
+    const bool onTheSocket =
+        result == CURLE_COULDNT_CONNECT || result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR;
+    long systemError = 0;
+    if (onTheSocket && curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK &&
+        systemError != 0) {
+      reason += " (" + std::generic_category().message(static_cast<int>(systemError)) + ")";
+    }
+    return reason;
+  }
 };
+
+std::string URLSessionWorker::loggableURL(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  const std::string encoded = URLRequest::percentEncodeDisallowed(url);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, encoded.c_str(),
+                              CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return "(an unreadable URL)";
+  }
+  auto part = [&](CURLUPart which) {
+    char* text = nullptr;
+    std::string value;
+    if (curl_url_get(parsed.get(), which, &text, 0) == CURLUE_OK && text != nullptr) {
+      value = text;
+    }
+    curl_free(text);
+    return value;
+  };
+  const std::string port = part(CURLUPART_PORT);
+  return part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
+         part(CURLUPART_PATH);
+}
 
 URLSessionWorker::URLSessionWorker(CURLSH* share)
     : share_(share), multi_(curl_multi_init()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
@@ -212,6 +271,7 @@ void URLSessionWorker::submit(Job job) {
       return;
     }
   }
+  logFailure(job.request, "the session is shutting down");
   job.finish(std::nullopt);
 }
 
@@ -300,11 +360,13 @@ void URLSessionWorker::startTransfer(Job job) {
   auto transfer = std::make_unique<Transfer>(std::move(job));
   CURL* easy = takeHandle();
   if (easy == nullptr) {
+    logFailure(transfer->job.request, "the HTTP library could not make a transfer");
     transfer->job.finish(std::nullopt);
     return;
   }
   if (!transfer->configure(easy) || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
     keepHandle(easy);
+    logFailure(transfer->job.request, "the HTTP library could not start the transfer");
     transfer->job.finish(std::nullopt);
     return;
   }
@@ -330,6 +392,8 @@ void URLSessionWorker::collectFinished() {
     std::optional<URLResponse> response;
     if (result == CURLE_OK) {
       response = transfer.response(easy);
+    } else {
+      logFailure(transfer.job.request, transfer.failureReason(easy, result));
     }
     // The answer goes out first: the caller need not wait for the handle's tidying up.
     transfer.job.finish(std::move(response));
@@ -350,10 +414,12 @@ void URLSessionWorker::abandonAll(std::deque<Job>& jobs) {
   for (auto& [easy, transfer] : active_) {
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
+    logFailure(transfer->job.request, "the session stopped it");
     transfer->job.finish(std::nullopt);
   }
   active_.clear();
   for (auto& job : jobs) {
+    logFailure(job.request, "the session stopped before it started");
     job.finish(std::nullopt);
   }
 }

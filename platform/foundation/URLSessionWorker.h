@@ -21,7 +21,8 @@ namespace platform {
 // The thread behind URLSession: it owns one multi handle, so finished transfers leave their
 // connections in its cache for the next request to the same server, and it keeps the easy handles
 // of finished transfers for the next ones. Only this thread touches the multi handle and the easy
-// handles.
+// handles. A request that ends without an answer is logged with the reason, never with its query
+// or body.
 class URLSessionWorker {
  public:
   // Runs on the worker thread with the answer, or nothing on a transport error.
@@ -46,6 +47,10 @@ class URLSessionWorker {
   // Any thread. The job's finish runs exactly once: on the worker, or at once on the caller's
   // thread when the worker can take no job.
   void submit(Job job);
+
+  // The URL as a log may show it: scheme, host, port and path. The user part, the query and the
+  // fragment may hold a password, a token or an app secret, so they never reach the log.
+  static std::string loggableURL(const std::string& url);
 
  private:
   struct Transfer;

@@ -127,10 +127,7 @@ void APIHandler::send(const APIObject& request, ReplyHandler handler) {
   std::weak_ptr<APIHandler> weak = weak_from_this();
   request.requestWithCompletion([weak, handler = std::move(handler), command = request.command()](
                                     std::optional<platform::Value> reply) {
-    const platform::Value* object = replyObject(reply);
-    platform::Log::write("APIHandler: \"" + command + "\" " +
-                         (object ? "replied with status " + std::to_string(replyStatus(*object))
-                                 : std::string("got no reply")));
+    platform::Log::write("APIHandler: \"" + command + "\" " + describeReply(reply));
     // A reply that outlives the client (a test resetting the kit) goes nowhere.
     if (auto self = weak.lock()) {
       handler(*self, reply);
@@ -165,6 +162,23 @@ void APIHandler::callBack(const Completion& completion,
 
 std::int64_t APIHandler::replyStatus(const platform::Value& reply) {
   return reply["status"].integerValue();
+}
+
+std::string APIHandler::describeReply(const std::optional<platform::Value>& reply) {
+  const platform::Value* object = replyObject(reply);
+  if (!object) {
+    // The session has logged why just before: refused, timed out, a certificate, not JSON, ...
+    return "got no reply";
+  }
+  const std::int64_t status = replyStatus(*object);
+  std::string text = "replied with status " + std::to_string(status);
+  // The server's words for a refusal are what the player is shown: never a secret, and the first
+  // thing a developer needs. A success's text says nothing more than its status.
+  const std::string* msg = (*object)["msg"].string();
+  if (status != 1 && msg && !msg->empty()) {
+    text += ": \"" + *msg + "\"";
+  }
+  return text;
 }
 
 std::string APIHandler::textOf(const platform::Value& value) {

@@ -201,6 +201,8 @@ class APIHandler : public std::enable_shared_from_this<APIHandler> {
   static const platform::Value* replyObject(const std::optional<platform::Value>& reply);
   // "status" as an integer; missing or null reads as 0.
   static std::int64_t replyStatus(const platform::Value& reply);
+  // The log's account of a reply: its status, and the server's "msg" when it refused.
+  static std::string describeReply(const std::optional<platform::Value>& reply);
   // A text field of a reply or a payload: the text, a number in decimal, else "".
   static std::string textOf(const platform::Value& value);
   // Sets the coin balance from a payment reply, but only when it carries "coin": a refusal

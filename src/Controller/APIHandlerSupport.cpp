@@ -28,10 +28,7 @@ void APIHandler::sendGraph(const APIObject& request, ReplyHandler handler) {
   std::weak_ptr<APIHandler> weak = weak_from_this();
   request.requestWithCompletionViaFacebook(
       [weak, handler = std::move(handler), label](std::optional<platform::Value> reply) {
-        const platform::Value* object = replyObject(reply);
-        platform::Log::write("APIHandler: \"" + label + "\" " +
-                             (object ? "replied with status " + std::to_string(replyStatus(*object))
-                                     : std::string("got no reply")));
+        platform::Log::write("APIHandler: \"" + label + "\" " + describeReply(reply));
         if (auto self = weak.lock()) {
           handler(*self, reply);
         }

@@ -1,17 +1,11 @@
 #include "tools/account-server/FormBody.h"
 
-#include <httplib.h>
+#include "platform/foundation/PercentEncoding.h"
 
 namespace orvek::server {
 
-namespace {
-
-std::string decode(std::string_view text) {
-  return httplib::detail::decode_url(std::string(text), true);
-}
-
-}  // namespace
-
+// Decoded by the kit's own form decoding, so that the server reads a body exactly as the kit
+// writes it.
 FormBody FormBody::parse(std::string_view body) {
   std::vector<Pair> pairs;
   std::size_t start = 0;
@@ -24,9 +18,10 @@ FormBody FormBody::parse(std::string_view body) {
     if (!field.empty()) {
       const std::size_t equals = field.find('=');
       if (equals == std::string_view::npos) {
-        pairs.emplace_back(decode(field), std::string());
+        pairs.emplace_back(platform::PercentEncoding::formDecode(field), std::string());
       } else {
-        pairs.emplace_back(decode(field.substr(0, equals)), decode(field.substr(equals + 1)));
+        pairs.emplace_back(platform::PercentEncoding::formDecode(field.substr(0, equals)),
+                           platform::PercentEncoding::formDecode(field.substr(equals + 1)));
       }
     }
     start = end + 1;

@@ -186,5 +186,50 @@ TEST_F(FacadeSetupTest, SilentLoginNeedsAStoredToken) {
   EXPECT_EQ(bus().names(), std::vector<std::string>{Request_UserInfo});
 }
 
+// The two mistakes a game makes first are each named at set-up, with the way out.
+TEST_F(FacadeSetupTest, AMissingResourceBundleOrAppVersionIsLoggedAtSetUp) {
+  const struct {
+    const char* name;
+    bool resources;
+    platform::Dictionary info;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"all there", true, {{"CFBundleVersion", "1.0"}}, {}},
+      {"no resource bundle",
+       false,
+       {{"CFBundleVersion", "1.0"}},
+       {"resource bundle", "com.kestova.orvek", (root_ / "bundle").string(), "nowhere-else",
+        "setBundleSearchDirectories"}},
+      {"no version",
+       true,
+       {{"CFBundleName", "Game"}},
+       {(root_ / "bundle" / "Info.plist").string(), "CFBundleVersion", "<string>1.0</string>"}},
+      {"version not text", true, {{"CFBundleVersion", 3}}, {"has no CFBundleVersion"}},
+      {"empty version", true, {{"CFBundleVersion", ""}}, {"has no CFBundleVersion"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetKit();
+    platform::Environment::setBundleSearchDirectories(
+        {c.resources ? kitResourcesDirectory() : root_ / "nowhere-else"});
+    writeInfoPlist(c.info);
+    platform::Bundle::resetCache();
+    LogLines log;
+    EXPECT_EQ(setupFailure(freshWindow()), "");
+    std::string errors;
+    for (const auto& line : log.lines()) {
+      if (line.find("error") != std::string::npos) {
+        errors += line + "\n";
+      }
+    }
+    if (c.expected.empty()) {
+      EXPECT_EQ(errors, "");
+    }
+    for (const auto& fragment : c.expected) {
+      EXPECT_NE(errors.find(fragment), std::string::npos) << fragment << " in " << errors;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvek::testing

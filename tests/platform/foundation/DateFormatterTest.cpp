@@ -199,6 +199,63 @@ TEST_F(DateFormatterTest, MomentsBeyondTheCalendarGiveEmptyText) {
   EXPECT_EQ(formatter.stringFromDate(Date(1e300)), "");
   EXPECT_EQ(formatter.stringFromDate(Date(std::nan(""))), "");
   EXPECT_EQ(formatter.stringFromDate(Date(-1)), "1969");
+  // A letter that names no field makes the pattern unusable, rather than text of the wrong form.
+  EXPECT_EQ(DateFormatter("yyyy-MM-ddTHH:mm", TimeZone::utc()).stringFromDate(kMoment), "");
+  EXPECT_FALSE(DateFormatter("yyyy-MM-ddTHH:mm", TimeZone::utc())
+                   .dateFromString("2021-03-04T23:30")
+                   .has_value());
+}
+
+TEST_F(DateFormatterTest, NamedZonesFollowTheirRulesAndHistory) {
+  const auto hoChiMinh = TimeZone::named("Asia/Ho_Chi_Minh");
+  const auto newYork = TimeZone::named("America/New_York");
+  ASSERT_TRUE(hoChiMinh && newYork);
+  EXPECT_EQ(hoChiMinh->name(), "Asia/Ho_Chi_Minh");
+  // An alias keeps its name and takes its zone's rules.
+  const auto saigon = TimeZone::named("Asia/Saigon");
+  ASSERT_TRUE(saigon);
+  EXPECT_EQ(saigon->name(), "Asia/Saigon");
+  EXPECT_EQ(saigon->secondsFromGMT(kMoment), 7 * 3600);
+  for (const char* unknown : {"", "Mars/Olympus_Mons", "GMT+7", "../../etc/passwd"}) {
+    EXPECT_FALSE(TimeZone::named(unknown).has_value()) << unknown;
+  }
+
+  const Date winter(1610712000);  // 2021-01-15 12:00 UTC
+  const Date summer(1625140800);  // 2021-07-01 12:00 UTC
+  struct Case {
+    const char* name;
+    TimeZone zone;
+    Date moment;
+    const char* pattern;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Hanoi", *hoChiMinh, Date(1614900600), "dd/MM/yyyy HH:mm ZZZZZ", "05/03/2021 06:30 +07:00"},
+      {"New York winter", *newYork, winter, "yyyy-MM-dd HH:mm Z", "2021-01-15 07:00 -0500"},
+      {"New York summer", *newYork, summer, "yyyy-MM-dd HH:mm Z", "2021-07-01 08:00 -0400"},
+      // Saigon ran on GMT+08:00 until 1975: a named zone knows its history, an offset does not.
+      {"Saigon 1970", *hoChiMinh, Date(0), "dd/MM/yyyy HH:mm", "01/01/1970 08:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DateFormatter formatter(c.pattern, c.zone);
+    EXPECT_EQ(formatter.stringFromDate(c.moment), c.expected);
+    EXPECT_EQ(formatter.dateFromString(c.expected), c.moment);
+    EXPECT_EQ(c.zone.secondsFromGMT(c.moment),
+              c.zone.secondsFromGMTForWallClock(c.moment.timeIntervalSince1970() +
+                                                c.zone.secondsFromGMT(c.moment)));
+  }
+  // Without an offset in the text, the zone's rules place the reading.
+  const DateFormatter local("yyyy-MM-dd HH:mm", *newYork);
+  EXPECT_EQ(local.dateFromString("2021-01-15 07:00"), winter);
+  EXPECT_EQ(local.dateFromString("2021-07-01 08:00"), summer);
+  // 02:30 on 14 March 2021 never showed in New York: the offset after the change applies, and a
+  // formatter refuses the reading.
+  EXPECT_EQ(newYork->secondsFromGMTForWallClock(1615689000), -4 * 3600);
+  EXPECT_FALSE(local.dateFromString("2021-03-14 02:30").has_value());
+  // The device may be in a named zone.
+  TimeZone::setSystem(*hoChiMinh);
+  EXPECT_EQ(DateFormatter("dd/MM/yyyy HH:mm").stringFromDate(kMoment), "05/03/2021 06:30");
 }
 
 }  // namespace

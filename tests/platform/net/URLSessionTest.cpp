@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/net/Gate.h"
 #include "tests/platform/net/SessionFixture.h"
+#include "tests/platform/storage/StorageFixture.h"
 
 namespace platform::testing {
 namespace {
@@ -516,6 +517,76 @@ TEST_F(URLSessionTest, ResetEndsRequestsInFlightWithNothing) {
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(reply.has_value());
   gate->open();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& line : lines) {
+    all += line + "\n";
+  }
+  return all;
+}
+
+TEST_F(TrustedCertificateTest, ARequestWithoutAnAnswerLogsWhyButNeverItsQueryOrBody) {
+  auto gate = std::make_shared<Gate>();
+  server.http().Post("/slow", [gate](const httplib::Request&, httplib::Response& response) {
+    gate->wait();
+    response.set_content("{}", "application/json");
+  });
+  server.http().Post("/page", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 502;
+    response.set_content("<html>Bad gateway</html>", "text/html");
+  });
+  server.http().Post("/big", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(2048, 'x'), "application/json");
+  });
+  server.start();
+  URLSessionConfiguration configuration;
+  configuration.maximumReplyBytes = 1024;
+  session.setConfiguration(configuration);
+
+  struct Case {
+    const char* name;
+    std::string url;
+    double timeout;
+    // What the log must say, and the address it names (scheme, host, port and path only).
+    std::string reason;
+    std::string address;
+  };
+  const std::string refusedBase = "http://127.0.0.1:" + std::to_string(closedPort());
+  const std::vector<Case> cases = {
+      {"refused", refusedBase + "/login", 10.0, "refused", refusedBase + "/login"},
+      {"timed out", server.url("/slow"), 0.2, "timed out", server.url("/slow")},
+      {"certificate not trusted", tlsServer->url("/hello"), 10.0, "certificate",
+       tlsServer->url("/hello")},
+      {"reply too large", server.url("/big"), 10.0, "larger than 1024 bytes", server.url("/big")},
+      {"not JSON", server.url("/page"), 10.0, "(status 502, 24 bytes) is not JSON",
+       server.url("/page")},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const LogCapture log;
+    URLRequest request =
+        post(testCase.url + "?app_secret=QUERYSECRET#FRAGMENTSECRET", "password=BODYSECRET");
+    request.setTimeoutInterval(testCase.timeout);
+    EXPECT_FALSE(fetchJSON(request).has_value());
+    const std::string lines = joined(log.lines());
+    EXPECT_NE(lines.find(testCase.reason), std::string::npos) << lines;
+    EXPECT_NE(lines.find(testCase.address), std::string::npos) << lines;
+    for (const char* secret : {"QUERYSECRET", "FRAGMENTSECRET", "BODYSECRET"}) {
+      EXPECT_EQ(lines.find(secret), std::string::npos) << lines;
+    }
+  }
+  gate->open();
+
+  // The user part of an address may hold a password.
+  const LogCapture log;
+  EXPECT_FALSE(
+      fetch(URLRequest("http://player:USERSECRET@127.0.0.1:" + std::to_string(closedPort()) + "/x"))
+          .has_value());
+  const std::string lines = joined(log.lines());
+  EXPECT_NE(lines.find("got no reply"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("USERSECRET"), std::string::npos) << lines;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "examples/demo-game/DemoBundle.h"
 #include "examples/demo-game/DemoGame.h"
@@ -73,7 +74,11 @@ int DemoRun::run(const DemoOptions& options, Narrator& narrator) {
   narrator.say("the kit is set up on the game's window; launch and activation forwarded");
   narrator.screen(*game.window());
 
-  MainRoad(game, narrator, account, serverURL).walk();
+  MainRoad::PastTrades pastTrades;
+  if (server) {
+    pastTrades = [&server](const std::string& userName) { server->addPastTrades(userName); };
+  }
+  MainRoad(game, narrator, account, serverURL, std::move(pastTrades)).walk();
   return 0;
 }
 

@@ -40,6 +40,17 @@ EmbeddedServer::~EmbeddedServer() {
   server_->stop();
 }
 
+void EmbeddedServer::addPastTrades(const std::string& userName) {
+  for (int i = 1; i <= kPastTrades; ++i) {
+    server::TradeRecord record;
+    record.transactionId = "DEMO-" + std::to_string(i);
+    record.time = "2026-11-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 20:00:00";
+    record.type = "IAP";
+    record.amount = 100 * i;
+    server_->addTrade(userName, std::move(record));
+  }
+}
+
 std::string EmbeddedServer::baseUrl() const {
   return server_->baseUrl();
 }

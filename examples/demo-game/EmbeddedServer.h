@@ -28,6 +28,12 @@ class EmbeddedServer {
   EmbeddedServer(const EmbeddedServer&) = delete;
   EmbeddedServer& operator=(const EmbeddedServer&) = delete;
 
+  // How many earlier trades addPastTrades gives a player: more than one page of history.
+  static constexpr int kPastTrades = 12;
+
+  // Gives `userName` kPastTrades earlier trades, as a player who has played for a while has.
+  void addPastTrades(const std::string& userName);
+
   // "http://127.0.0.1:<port>/v1/user".
   std::string baseUrl() const;
   const std::string& appKey() const { return appKey_; }

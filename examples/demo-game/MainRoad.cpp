@@ -11,22 +11,34 @@
 #include "Utility/IAPUtility.h"
 #include "View/ATControl/ATButton.h"
 #include "View/ATView.h"
+#include "View/CellAssistanceHorizotal.h"
+#include "View/CellButtonTransactionCollectionViewCell.h"
+#include "View/GameErrorCollectionViewCell.h"
+#include "View/IAPCollectionViewCell.h"
 #include "View/InfoCollectionViewCell.h"
+#include "View/MoneyErrorCollectionViewCell.h"
+#include "View/NotificationCollectionViewCell.h"
 #include "View/Screen/MainViewController.h"
+#include "View/Screen/VCAssistance.h"
+#include "View/StorePackages.h"
 #include "View/TradeHistoryCollectionViewCell.h"
 #include "View/UpdateInfoCollectionViewCell.h"
+#include "View/WebviewCollectionViewCell.h"
 #include "examples/demo-game/DemoGame.h"
 #include "examples/demo-game/EmbeddedServer.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace orvek::demo {
@@ -36,10 +48,8 @@ namespace {
 constexpr const char* kLoginScreenClass = "VCLogin";
 // What the profile edit writes into the player's address.
 constexpr const char* kNewAddress = "12 Lý Thái Tổ, Hà Nội";
-
-void post(const char* name, platform::Value payload = {}) {
-  platform::NotificationCenter::defaultCenter().post(name, std::move(payload));
-}
+// The store purchase's type in the catalogue.
+constexpr std::int64_t kStorePurchase = 4;
 
 std::string inQuotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -47,11 +57,13 @@ std::string inQuotes(std::string_view text) {
 
 }  // namespace
 
-MainRoad::MainRoad(DemoGame& game, Narrator& narrator, PlayerAccount account, std::string serverURL)
+MainRoad::MainRoad(DemoGame& game, Narrator& narrator, PlayerAccount account, std::string serverURL,
+                   PastTrades pastTrades)
     : game_(game),
       narrator_(narrator),
       account_(std::move(account)),
-      serverURL_(std::move(serverURL)) {}
+      serverURL_(std::move(serverURL)),
+      pastTrades_(std::move(pastTrades)) {}
 
 void MainRoad::walk() {
   if (!silentLogin()) {
@@ -61,13 +73,18 @@ void MainRoad::walk() {
     showLoginScreen();
     playNow();
   }
-  buyCoins();
+  auto panel = tapLauncherForMainPanel();
+  showAccountTab(panel);
+  buyOnStoreTab(panel);
   payWithCoins();
-  const auto panel = tapLauncherForMainPanel();
-  showEachTab(panel);
+  panel = tapLauncherForMainPanel();
+  pageTradeHistory(panel);
+  readMessage(panel);
+  sendSupportForms(panel);
   editProfile(panel);
   signOut(panel);
   passwordLogin();
+  sendFromSupportScreen();
   showRememberedAccount();
   narrator_.step("Done");
   narrator_.say("The main road is complete.");
@@ -125,25 +142,6 @@ void MainRoad::playNow() {
   }
 }
 
-void MainRoad::buyCoins() {
-  narrator_.step("Buy coins in the store");
-  // The catalogue arrives after the login; the kit then asks the store for its products.
-  const auto store = IAPUtility::getInstance();
-  waitFor([&] { return !store->listProducts().empty(); },
-          "the store's products for the server's packages");
-  const platform::services::Product product = store->listProducts().front();
-  narrator_.say("the store sells " + std::to_string(store->listProducts().size()) +
-                " of the server's packages; the player buys " + product.productIdentifier() + " (" +
-                product.priceText() + ")");
-  const std::size_t payments = game_.payments();
-  const std::int32_t coins = Orvek::getInstance()->getExtraCoin();
-  // What the main panel's store tab asks of the launcher when a package is tapped.
-  post(Request_BuyIAP, platform::Dictionary{{"productId", product.productIdentifier()}});
-  waitFor([&] { return game_.payments() > payments; }, "the store purchase");
-  narrator_.say("the server credited the store receipt: coins " + std::to_string(coins) + " -> " +
-                std::to_string(Orvek::getInstance()->getExtraCoin()));
-}
-
 void MainRoad::payWithCoins() {
   narrator_.step("Pay with coins");
   const auto facade = Orvek::getInstance();
@@ -166,7 +164,14 @@ void MainRoad::payWithCoins() {
 }
 
 std::shared_ptr<MainViewController> MainRoad::tapLauncherForMainPanel() {
-  narrator_.step("Tap the launcher again: the main panel");
+  narrator_.step("Tap the launcher: the main panel");
+  // The panel lists the tabs of the server's configuration, which comes after the login.
+  waitFor(
+      [] {
+        const auto menu = SDKConfig::getInstance()->arrMenu();
+        return menu && !menu->empty();
+      },
+      "the server's configuration with the panel's tabs");
   tapLauncher();
   auto panel = std::dynamic_pointer_cast<MainViewController>(topScreen());
   if (!panel) {
@@ -180,16 +185,131 @@ std::shared_ptr<MainViewController> MainRoad::tapLauncherForMainPanel() {
   return panel;
 }
 
-void MainRoad::showEachTab(const std::shared_ptr<MainViewController>& panel) {
-  const auto menu = SDKConfig::getInstance()->arrMenu();
-  const int tabs = menu ? static_cast<int>(menu->size()) : 0;
-  for (int index = 0; index < tabs; ++index) {
-    const MenuModel& tab = (*menu)[static_cast<std::size_t>(index)];
-    narrator_.step("The main panel's tab " + inQuotes(tab.modelName()));
-    pickTab(*panel, index);
-    narrator_.say(std::string("tapped the tab; its content is ") + panel->contentIdentifier());
-    showPanel(*panel);
+void MainRoad::showAccountTab(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("The panel's account tab");
+  pickTab(*panel, "ACCOUNT");
+  contentOf<InfoCollectionViewCell>(*panel);
+  narrator_.say("the account tab shows the player's record");
+  showPanel(*panel);
+}
+
+void MainRoad::buyOnStoreTab(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("Buy a package on the store tab");
+  // The catalogue arrives after the login; the kit then asks the store for its products.
+  const auto store = IAPUtility::getInstance();
+  waitFor([&] { return !store->listProducts().empty(); },
+          "the store's products for the server's packages");
+  pickTab(*panel, "PAY");
+  const auto tab = contentOf<IAPCollectionViewCell>(*panel);
+  const auto grid = tab->collectionView();
+  const auto package = StorePackages::at(0);
+  if (!grid || !package || grid->numberOfItems(0) == 0) {
+    throw StepFailure("the store tab shows no package:\n" + game_.driver().dump());
   }
+  narrator_.say("the store tab shows " + std::to_string(grid->numberOfItems(0)) +
+                " packages of the server's catalogue (type " + std::to_string(kStorePurchase) +
+                ")");
+  showPanel(*panel);
+  const std::size_t payments = game_.payments();
+  const std::int32_t coins = Orvek::getInstance()->getExtraCoin();
+  if (const auto picked = game_.driver().select(grid, platform::ui::IndexPath::forItem(0, 0));
+      !picked) {
+    throw StepFailure("cannot tap the store tab's first package: " + picked.message);
+  }
+  narrator_.say("tapped the package " + package->packageID() + " (" + package->price() +
+                "): the store sells it, and the kit hands the receipt to the server");
+  waitFor([&] { return game_.payments() > payments; }, "the store purchase");
+  narrator_.say("the server credited the store receipt: coins " + std::to_string(coins) + " -> " +
+                std::to_string(Orvek::getInstance()->getExtraCoin()));
+  closePanel();
+}
+
+void MainRoad::pageTradeHistory(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("The trade history and its second page");
+  if (pastTrades_) {
+    const std::string player = game_.lastLogin()["username"].textOrEmpty();
+    pastTrades_(player);
+    narrator_.say("the demo's server gave " + inQuotes(player) +
+                  " earlier trades, so that the history has more than one page");
+  }
+  pickTab(*panel, "TRANS");
+  const auto tab = contentOf<TradeHistoryCollectionViewCell>(*panel);
+  narrator_.say("the first page lists " + std::to_string(tab->currentPageData().size()) +
+                " trades, newest first, of " + std::to_string(tab->resultTotalPage()) + " pages");
+  showPanel(*panel);
+  if (tab->resultTotalPage() < 2) {
+    narrator_.say("the history has a single page: there is no second one to show");
+    return;
+  }
+  const auto list = tab->collectionView();
+  const auto pager = game_.driver().cellAt<CellButtonTransactionCollectionViewCell>(
+      list, platform::ui::IndexPath::forItem(list->numberOfItems(0) - 1, 0));
+  if (!pager) {
+    throw StepFailure("the trade history shows no pager:\n" + game_.driver().dump());
+  }
+  tap(pager->pager().button2(), "the pager's page-2 button");
+  waitFor([&] { return !tab->currentPageData().empty() && tab->resultCurrentPage() == 1; },
+          "the trade history's second page");
+  narrator_.say("the second page lists " + std::to_string(tab->currentPageData().size()) +
+                " trades");
+  showPanel(*panel);
+}
+
+void MainRoad::readMessage(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("Read a message on the messages tab");
+  pickTab(*panel, "MSG");
+  const auto tab = contentOf<NotificationCollectionViewCell>(*panel);
+  const auto titles = tab->collectionView();
+  if (!titles || titles->numberOfItems(0) == 0) {
+    throw StepFailure("the messages tab lists no message:\n" + game_.driver().dump());
+  }
+  narrator_.say("the messages tab lists " + std::to_string(titles->numberOfItems(0)) + " titles");
+  showPanel(*panel);
+  const std::string title = panel->arrDataNotification()->front().modelTitle();
+  if (const auto picked = game_.driver().select(titles, platform::ui::IndexPath::forItem(0, 0));
+      !picked) {
+    throw StepFailure("cannot pick the first message: " + picked.message);
+  }
+  game_.settle();
+  const auto page = contentOf<WebviewCollectionViewCell>(*panel);
+  const auto web = page->webView();
+  if (!web || !web->lastHTML()) {
+    throw StepFailure("the message page loaded no body:\n" + game_.driver().dump());
+  }
+  narrator_.say("picked " + inQuotes(title) +
+                "; its body shows on a page of its own: " + *web->lastHTML());
+  showPanel(*panel);
+}
+
+void MainRoad::sendSupportForms(const std::shared_ptr<MainViewController>& panel) {
+  narrator_.step("Send a game problem on the support tab");
+  pickTab(*panel, "HELP");
+  auto& driver = game_.driver();
+  const auto game = contentOf<GameErrorCollectionViewCell>(*panel);
+  type(game->tfServer(), "S1");
+  type(game->tfUsername(), "Rồng Lửa");
+  type(game->tfEmailOrPhone(), "0900000001");
+  type(game->tvGameError(), "Mất vật phẩm sau khi nâng cấp");
+  narrator_.say("filled the game-problem form; the date field shows " +
+                inQuotes(game->tfTimeError()->text()));
+  showPanel(*panel);
+  sendAndWaitForToast(game->buttonOk(), "the game-problem form");
+
+  narrator_.step("Send a payment problem on the support tab");
+  if (const auto switched = driver.selectSegment(game->segment(), 1); !switched) {
+    throw StepFailure("cannot switch to the payment-problem form: " + switched.message);
+  }
+  game_.settle();
+  const auto purchase = contentOf<MoneyErrorCollectionViewCell>(*panel);
+  for (const auto& [field, text] :
+       {std::pair{purchase->tfServer(), "S1"}, std::pair{purchase->tfUserName(), "Rồng Lửa"},
+        std::pair{purchase->tfTypeCharge(), "IAP"}, std::pair{purchase->tfCodeTrade(), "GD-0001"},
+        std::pair{purchase->tfPhoneNumber(), "0900000001"}}) {
+    type(field, text);
+  }
+  narrator_.say("switched the segment to the payment-problem form and filled it");
+  showPanel(*panel);
+  sendAndWaitForToast(purchase->buttonOk(), "the payment-problem form");
 }
 
 void MainRoad::editProfile(const std::shared_ptr<MainViewController>& panel) {
@@ -272,6 +392,34 @@ void MainRoad::passwordLogin() {
   narrator_.say("logged in as " + game_.lastLogin()["username"].textOrEmpty());
 }
 
+void MainRoad::sendFromSupportScreen() {
+  narrator_.step("The support screen the game opens");
+  Orvek::getInstance()->showAssisstantScreen();
+  game_.settle();
+  const auto screen = std::dynamic_pointer_cast<VCAssistance>(topScreen());
+  if (!screen) {
+    throw StepFailure("showAssisstantScreen() opened no support screen:\n" + game_.driver().dump());
+  }
+  const auto form = game_.driver().cellAt<CellAssistanceHorizotal>(
+      screen->tableView(), platform::ui::IndexPath::forRow(0, 0));
+  if (!form) {
+    throw StepFailure("the support screen shows no game-problem form:\n" + game_.driver().dump());
+  }
+  narrator_.say("the game opened the support screen (showAssisstantScreen)");
+  type(form->tfServer(), "S1");
+  type(form->tfUsername(), "Rồng Lửa");
+  type(form->tfEmailOrPhone(), "0900000001");
+  type(form->tvGameError(), "Không vào được bản đồ mới");
+  narrator_.say("filled its game-problem form");
+  narrator_.screen(*game_.window());
+  sendAndWaitForToast(game_.driver().find("sendBtnClicked", form), "the support screen's form");
+  tap(game_.driver().find("buttonCloseClicked", form), "the form's close button");
+  if (std::dynamic_pointer_cast<VCAssistance>(topScreen())) {
+    throw StepFailure("the support screen is still open after its close button");
+  }
+  narrator_.say("the support screen closed");
+}
+
 void MainRoad::showRememberedAccount() {
   narrator_.step("The login screen remembers the account");
   std::string names;
@@ -339,6 +487,37 @@ void MainRoad::showPanel(MainViewController& panel) {
   // Collections place their items when laid out; the dump shows what the player would see.
   panel.view()->layoutIfNeeded();
   narrator_.screen(*panel.view());
+}
+
+void MainRoad::closePanel() {
+  if (!std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+    narrator_.say("the kit closed its screens for the game's payment callback");
+    return;
+  }
+  tapControl("buttonClose");
+  game_.settle();
+  if (std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+    throw StepFailure("the panel's close button did not close it");
+  }
+}
+
+void MainRoad::sendAndWaitForToast(const std::shared_ptr<platform::ui::View>& send,
+                                   std::string_view what) {
+  const std::size_t toasts = game_.bus().count(Event_ShowToast);
+  tap(send, std::string(what) + "'s send button");
+  waitFor([&] { return game_.bus().count(Event_ShowToast) > toasts; },
+          std::string("the reply to ") + std::string(what));
+  narrator_.say("the server's reply shows as a toast: " +
+                inQuotes((*game_.bus().payloadOf(Event_ShowToast))["msg"].textOrEmpty()));
+}
+
+void MainRoad::type(const std::shared_ptr<platform::ui::View>& field, std::string_view text) {
+  if (!field) {
+    throw StepFailure("a form field is missing:\n" + game_.driver().dump());
+  }
+  if (const auto typed = game_.driver().type(field, std::string(text)); !typed) {
+    throw StepFailure("cannot type into " + field->name() + ": " + typed.message);
+  }
 }
 
 void MainRoad::pickTab(const MainViewController& panel, int index) {

@@ -26,11 +26,12 @@ struct PlayerAccount {
 };
 
 // The kit's main road, walked the way a player and the game walk it, one numbered step at a
-// time: silent login, the launcher and the login screen, play now, buying coins in the store, a
-// coin payment, the main panel with each of its tabs, a profile edit and the sign-out on its
-// account tab, a password login typed on the login screen, and the login screen remembering that
-// account. Every wait is bounded; a step that does not end as it
-// should throws StepFailure saying why.
+// time: silent login, the launcher and the login screen, play now, the main panel through every
+// tab (the account, a package bought on the store tab, a coin payment, the trade history and its
+// second page, a message's body, both support forms sent), a profile edit and the sign-out on
+// the account tab, a password login typed on the login screen, the support screen the game
+// opens, and the login screen remembering that account. Every wait is bounded; a step that does
+// not end as it should throws StepFailure saying why.
 class MainRoad {
  public:
   // The longest a step waits for the server, in real seconds.
@@ -38,7 +39,12 @@ class MainRoad {
   static constexpr const char* kGameServerID = "1";
   static constexpr const char* kCharacterID = "hero-1";
 
-  MainRoad(DemoGame& game, Narrator& narrator, PlayerAccount account, std::string serverURL);
+  // Gives a player earlier trades, so that the history has a second page; only a server the
+  // demo runs itself can.
+  using PastTrades = std::function<void(const std::string& userName)>;
+
+  MainRoad(DemoGame& game, Narrator& narrator, PlayerAccount account, std::string serverURL,
+           PastTrades pastTrades = {});
 
   void walk();
 
@@ -48,13 +54,17 @@ class MainRoad {
   void tapLauncherForLoginScreen();
   void showLoginScreen();
   void playNow();
-  void buyCoins();
   void payWithCoins();
   std::shared_ptr<MainViewController> tapLauncherForMainPanel();
-  void showEachTab(const std::shared_ptr<MainViewController>& panel);
+  void showAccountTab(const std::shared_ptr<MainViewController>& panel);
+  void buyOnStoreTab(const std::shared_ptr<MainViewController>& panel);
+  void pageTradeHistory(const std::shared_ptr<MainViewController>& panel);
+  void readMessage(const std::shared_ptr<MainViewController>& panel);
+  void sendSupportForms(const std::shared_ptr<MainViewController>& panel);
   void editProfile(const std::shared_ptr<MainViewController>& panel);
   void signOut(const std::shared_ptr<MainViewController>& panel);
   void passwordLogin();
+  void sendFromSupportScreen();
   void showRememberedAccount();
 
   void tapLauncher();
@@ -62,6 +72,12 @@ class MainRoad {
   void tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
   // Prints the panel as the player sees it.
   void showPanel(MainViewController& panel);
+  // Closes the panel with its close button when it is still open.
+  void closePanel();
+  // Types `text` into a form's text field or text view.
+  void type(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
+  // Taps `send` and waits for the toast of the server's reply.
+  void sendAndWaitForToast(const std::shared_ptr<platform::ui::View>& send, std::string_view what);
   // Picks the panel's tab at `index` and lets what it asks for arrive.
   void pickTab(const MainViewController& panel, int index);
   // Picks the panel's first tab of `type`; throws when the server's menu lists none.
@@ -79,6 +95,7 @@ class MainRoad {
   Narrator& narrator_;
   PlayerAccount account_;
   std::string serverURL_;
+  PastTrades pastTrades_;
   // The kit opened the login screen itself (a stored token the server no longer accepts).
   bool loginScreenShown_ = false;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "examples/demo-game/CatalogueStore.h"
@@ -64,6 +65,27 @@ bool walkTheRoad(const server::AccountServer& server, const std::filesystem::pat
   }
 }
 
+// The "page" of each "trans" request, in order.
+std::vector<std::string> pagesAsked(const server::AccountServer& server) {
+  std::vector<std::string> pages;
+  for (const auto& request : server.receivedRequests()) {
+    for (const auto& [key, value] : request.form) {
+      if (request.command == "trans" && key == "page") {
+        pages.push_back(value);
+      }
+    }
+  }
+  return pages;
+}
+
+std::vector<std::string> supportTypes(const server::AccountServer& server) {
+  std::vector<std::string> types;
+  for (const auto& request : server.supportRequests()) {
+    types.push_back(request.type);
+  }
+  return types;
+}
+
 std::size_t repliesOf(const server::AccountServer& server, std::string_view command, int status) {
   const auto received = server.receivedRequests();
   return static_cast<std::size_t>(std::count_if(
@@ -96,6 +118,10 @@ TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
   EXPECT_EQ(sold,
             (std::vector<std::string>{"com.example.another.gems", "com.example.another.chest"}));
   EXPECT_EQ(repliesOf(server, "payment_4", 1), 1u) << "the server credited the store receipt";
+  // The guest's history fits on one page: the road shows it and goes on.
+  EXPECT_EQ(pagesAsked(server), (std::vector<std::string>{"0"}));
+  // The panel's two forms, then the support screen the game opens.
+  EXPECT_EQ(supportTypes(server), (std::vector<std::string>{"GAME", "PURCHASE", "GAME"}));
 }
 
 // A second run over the same data folder comes back logged in as the account the first run
@@ -109,11 +135,23 @@ TEST(DemoRoadTest, ASecondRunEditsTheProfileOfThePasswordAccountThroughThePopup)
 
   ASSERT_TRUE(walkTheRoad(server, scratch.path(), {"--data", data}));
   EXPECT_EQ(repliesOf(server, "update_info", 1), 1u) << "the guest's profile edit";
+  EXPECT_EQ(repliesOf(server, "logout", 1), 1u);
+  // A history longer than a page: the road shows its second page.
+  for (int i = 0; i < 11; ++i) {
+    server::TradeRecord record;
+    record.transactionId = "old-" + std::to_string(i);
+    record.time = "2026-10-01 09:00:00";
+    record.type = "IAP";
+    record.amount = 1000;
+    ASSERT_TRUE(server.addTrade(kUser, std::move(record)));
+  }
+  server.clearReceivedRequests();
   ASSERT_TRUE(walkTheRoad(server, scratch.path(), {"--data", data}));
+  EXPECT_EQ(pagesAsked(server), (std::vector<std::string>{"0", "1"}));
 
   EXPECT_EQ(repliesOf(server, "check_token", 1), 1u) << "the second run logged in silently";
-  EXPECT_EQ(repliesOf(server, "update_info", 1), 2u);
-  EXPECT_EQ(repliesOf(server, "logout", 1), 2u);
+  EXPECT_EQ(repliesOf(server, "update_info", 1), 1u);
+  EXPECT_EQ(repliesOf(server, "logout", 1), 1u);
   const auto account = server.account(kUser);
   ASSERT_TRUE(account);
   EXPECT_EQ(account->address, "12 Lý Thái Tổ, Hà Nội");

@@ -13,16 +13,27 @@
 #include "Utility/IAPUtility.h"
 #include "View/ATControl/ATButton.h"
 #include "View/ATView.h"
+#include "View/CellAssistanceHorizotal.h"
 #include "View/CellButtonTransactionCollectionViewCell.h"
+#include "View/GameErrorCollectionViewCell.h"
+#include "View/IAPCollectionViewCell.h"
 #include "View/InfoCollectionViewCell.h"
+#include "View/MoneyErrorCollectionViewCell.h"
+#include "View/NotificationCollectionViewCell.h"
 #include "View/Screen/MainViewController.h"
+#include "View/Screen/VCAssistance.h"
+#include "View/SupportForm.h"
 #include "View/TradeHistoryCollectionViewCell.h"
 #include "View/UpdateInfoCollectionViewCell.h"
+#include "View/WebviewCollectionViewCell.h"
 #include "integration/kit_road/KitRoadFixture.h"
+#include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/testing/Driver.h"
 #include "tools/account-server/Messages.h"
 
@@ -68,7 +79,7 @@ class PanelRoadTest : public KitRoadFixture {
     ASSERT_TRUE(tapped) << tapped << "\n" << driver().dump();
   }
 
-  void type(const std::shared_ptr<TextField>& field, const std::string& text) {
+  void type(const std::shared_ptr<platform::ui::View>& field, const std::string& text) {
     ASSERT_TRUE(field) << driver().dump();
     const auto typed = driver().type(field, text);
     ASSERT_TRUE(typed) << typed << "\n" << driver().dump();
@@ -172,6 +183,13 @@ class PanelRoadTest : public KitRoadFixture {
 
   std::unique_ptr<platform::ui::testing::Driver> driver_;
 };
+
+// A support request as the server recorded it, in the order of the "feedback" parameters.
+Names recorded(const server::SupportRequest& request) {
+  return {request.user,        request.type,         request.characterName,
+          request.serverName,  request.errorTime,    request.contact,
+          request.description, request.purchaseType, request.transactionId};
+}
 
 // The player verifies both contacts on the account tab, changes the password through the edit
 // form's current-password popup, signs out with the tab's button and logs in with the new one.
@@ -386,6 +404,164 @@ TEST_F(PanelRoadTest, TradeTabPagesTheHistory) {
   tap(buttons->pager().buttonBackToFirst());
   EXPECT_EQ(pageShowing("T23").size(), 10u);
   EXPECT_EQ(pagesAsked(), (Names{"0", "1", "2", "1", "0", "2", "0"}));
+}
+
+// A package tapped on the store tab is bought through the store: the receipt goes to the server
+// as "payment_4", the transaction is finished, the game's payment callback runs, and the panel
+// opened again shows the credited coins.
+TEST_F(PanelRoadTest, StoreTabBuysATappedPackage) {
+  ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
+  server().clearReceivedRequests();
+  clearGameCallbacks();
+  auto panel = openPanelFromLauncher();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->coinUser()->text(), std::to_string(kPlayerCoins) + " VND");
+  ASSERT_NO_FATAL_FAILURE(pickTab(panel, "PAY"));
+  const auto tab = content<IAPCollectionViewCell>(panel);
+  ASSERT_TRUE(tab) << driver().dump();
+  const auto grid = tab->collectionView();
+  grid->layoutIfNeeded();
+  const auto packages = server::AccountServerOptions::defaultPackages();
+  ASSERT_EQ(grid->numberOfItems(0), static_cast<int>(packages.size()));
+
+  // The second package, as the server's configuration lists them.
+  const server::StorePackage& bought = packages[1];
+  const auto picked = driver().select(grid, IndexPath::forItem(1, 0));
+  ASSERT_TRUE(picked) << picked << "\n" << driver().dump();
+  ASSERT_TRUE(waitFor([&] { return !game().payments.empty(); })) << "no payment callback";
+  driver().runUntilIdle();
+
+  const std::int64_t credited = kPlayerCoins + bought.coins;
+  EXPECT_EQ(requestsOf("payment_4"), 1u);
+  const platform::Value& reply = game().payments.front()["data"];
+  EXPECT_EQ(reply["status"].integerValue(), 1);
+  EXPECT_EQ(reply["data"], platform::Value(platform::List{bought.productId}));
+  EXPECT_EQ(reply["coin"].integerValue(), credited);
+  // The kit closes its screens before it pays the game.
+  EXPECT_EQ(game().order, (Names{"shown", "closed", "payment"}));
+  EXPECT_TRUE(store().transactions().empty()) << "the transaction was finished";
+  EXPECT_EQ(serverCoins(kPlayer), credited);
+  EXPECT_EQ(UserData::getInstance()->extraCoin(), credited);
+
+  // The header is filled as the panel loads: the purchase shows on the next opening, once the
+  // launcher has faded back in.
+  EXPECT_FALSE(std::dynamic_pointer_cast<MainViewController>(driver().topController()))
+      << driver().dump();
+  driver().advance(1.0);
+  bus().clear();
+  panel = openPanelFromLauncher();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->coinUser()->text(), std::to_string(credited) + " VND");
+}
+
+// The messages tab: a title picked in the list opens that message's body on its own page, with
+// the server's line breaks kept; the accordion opens a body in place.
+TEST_F(PanelRoadTest, MessagesTabOpensAMessageBody) {
+  ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
+  const auto panel = openPanelFromLauncher();
+  ASSERT_TRUE(panel);
+  const auto inbox = server::AccountServerOptions::defaultMessages();
+  ASSERT_TRUE(waitFor([&] { return panel->arrDataNotification()->size() == inbox.size(); }));
+  ASSERT_NO_FATAL_FAILURE(pickTab(panel, "MSG"));
+  const auto tab = content<NotificationCollectionViewCell>(panel);
+  ASSERT_TRUE(tab) << driver().dump();
+  tab->collectionView()->layoutIfNeeded();
+  tab->tblView()->layoutIfNeeded();
+  ASSERT_EQ(tab->collectionView()->numberOfItems(0), static_cast<int>(inbox.size()));
+  ASSERT_EQ(tab->tblView()->numberOfSections(), static_cast<int>(inbox.size()));
+
+  // The accordion's header opens its section alone.
+  const auto header = tab->tblView()->headerView(2);
+  ASSERT_TRUE(header) << driver().dump();
+  const auto opened = driver().tapGesture(header);
+  ASSERT_TRUE(opened) << opened << "\n" << driver().dump();
+  EXPECT_EQ(tab->arrayForBool(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(tab->tblView()->numberOfRows(2), 1);
+
+  // The message with line breaks, picked in the title list.
+  const auto picked = driver().select(tab->collectionView(), IndexPath::forItem(2, 0));
+  ASSERT_TRUE(picked) << picked << "\n" << driver().dump();
+  EXPECT_TRUE(panel->isWebView());
+  const auto page = content<WebviewCollectionViewCell>(panel);
+  ASSERT_TRUE(page) << driver().dump();
+  const auto& html = page->webView()->lastHTML();
+  ASSERT_TRUE(html);
+  EXPECT_EQ(*html, WebviewCollectionViewCell::htmlForBody(inbox[2].content));
+  EXPECT_NE(html->find("</p><br/><p>"), std::string::npos) << *html;
+}
+
+// Both support forms of the panel send what the player typed into each, under each form's own
+// "type"; the date field that showed today sends that date.
+TEST_F(PanelRoadTest, SupportTabSendsEachFormWithItsOwnValues) {
+  ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
+  const auto panel = openPanelFromLauncher();
+  ASSERT_TRUE(panel);
+  ASSERT_NO_FATAL_FAILURE(pickTab(panel, "HELP"));
+
+  const auto game = content<GameErrorCollectionViewCell>(panel);
+  ASSERT_TRUE(game) << driver().dump();
+  const std::string gameDate = game->tfTimeError()->text();
+  EXPECT_FALSE(gameDate.empty()) << "an empty date field shows today";
+  type(game->tfServer(), "S2");
+  type(game->tfUsername(), "Rồng Lửa");
+  type(game->tfEmailOrPhone(), kPhone);
+  type(game->tvGameError(), "Mất đồ sau khi nâng cấp");
+  ASSERT_NO_FATAL_FAILURE(tapForToast(game->buttonOk(), messages::kFeedbackReceived));
+
+  const auto switched = driver().selectSegment(game->segment(), 1);
+  ASSERT_TRUE(switched) << switched << "\n" << driver().dump();
+  const auto purchase = content<MoneyErrorCollectionViewCell>(panel);
+  ASSERT_TRUE(purchase) << driver().dump();
+  const std::string purchaseDate = purchase->tfTimeCharge()->text();
+  EXPECT_FALSE(purchaseDate.empty());
+  type(purchase->tfServer(), "S1");
+  type(purchase->tfUserName(), "Bạch Hổ");
+  type(purchase->tfTypeCharge(), "IAP");
+  type(purchase->tfCodeTrade(), "GD-0042");
+  type(purchase->tfPhoneNumber(), "0900000001");
+  ASSERT_NO_FATAL_FAILURE(tapForToast(purchase->buttonOk(), messages::kFeedbackReceived));
+
+  const auto requests = server().supportRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(recorded(requests[0]), (Names{kPlayer, SupportForm::kTypeGame, "Rồng Lửa", "S2",
+                                          gameDate, kPhone, "Mất đồ sau khi nâng cấp", "", ""}));
+  EXPECT_EQ(recorded(requests[1]), (Names{kPlayer, SupportForm::kTypePurchase, "Bạch Hổ", "S1",
+                                          purchaseDate, "0900000001", "", "IAP", "GD-0042"}))
+      << "nothing of the game form goes with the payment form";
+  EXPECT_EQ(requests[0].appId, kRoadAppId);
+
+  // Back on the game form, what was typed there is still there.
+  const auto back = driver().selectSegment(purchase->segment(), 0);
+  ASSERT_TRUE(back) << back << "\n" << driver().dump();
+  const auto again = content<GameErrorCollectionViewCell>(panel);
+  ASSERT_TRUE(again) << driver().dump();
+  EXPECT_EQ(again->tfUsername()->text(), "Rồng Lửa");
+}
+
+// The game opens the support screen through the facade; its game form sends as the player filled
+// it.
+TEST_F(PanelRoadTest, SupportScreenOpenedByTheGameSendsItsForm) {
+  ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
+  Orvek::getInstance()->showAssisstantScreen();
+  driver().advance(1.0);
+  const auto screen = std::dynamic_pointer_cast<VCAssistance>(driver().topController());
+  ASSERT_TRUE(screen) << driver().dump();
+  const auto form =
+      driver().cellAt<CellAssistanceHorizotal>(screen->tableView(), IndexPath::forRow(0, 0));
+  ASSERT_TRUE(form) << driver().dump();
+  const std::string date = form->tfTimeError()->text();
+  EXPECT_FALSE(date.empty());
+  type(form->tfServer(), "S3");
+  type(form->tfUsername(), "Kỳ Lân");
+  type(form->tfEmailOrPhone(), kEmail);
+  type(form->tvGameError(), "Không vào được bản đồ mới");
+  ASSERT_NO_FATAL_FAILURE(
+      tapForToast(driver().find("sendBtnClicked", form), messages::kFeedbackReceived));
+
+  const auto requests = server().supportRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(recorded(requests[0]), (Names{kPlayer, SupportForm::kTypeGame, "Kỳ Lân", "S3", date,
+                                          kEmail, "Không vào được bản đồ mới", "", ""}));
 }
 
 }  // namespace

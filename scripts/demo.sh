@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the demo game and runs it: a game that links the kit walks the
-# main road against the reference account server, printing each step and each screen: silent
-# login, the launcher and the login screen, play now, then the main panel through every tab (the
-# account, a package bought on the store tab, a coin payment, the trade history and its second
-# page, a message's body, both support forms sent), a profile edit and the sign-out, a password
-# login, the support screen the game opens, and the remembered account. Options go to the demo
-# (scripts/demo.sh --help). Exits with the demo's status: 0 when the road is complete.
+# main road against the reference account server, printing each step and every game callback:
+# silent login, the launcher and the login screen, play now, then the main panel through every
+# tab (the account, a package bought on the store tab, a coin payment, the trade history and its
+# second page, a message's body, both support forms sent), a profile edit and the sign-out, a
+# password login, the support screen the game opens, and the remembered account. Options go to
+# the demo (scripts/demo.sh --help): --screens DIR draws the window into a PNG at the end of
+# every step, --verbose also prints each screen as text and the log. Exits with the demo's
+# status: 0 when the road is complete.
 #
 #   ORVEK_DEMO_BUILD_DIR         build folder (default build/demo-game)
 #   ORVEK_DEMO_BUILD_TYPE        Release (default) or Debug

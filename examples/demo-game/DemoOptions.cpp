@@ -4,7 +4,7 @@ namespace orvek::demo {
 
 const char* DemoOptions::usage() {
   return "usage: orvek-demo [--bundle DIR [--user NAME] [--password-env VAR]] [--data DIR]\n"
-         "                  [--verbose]\n"
+         "                  [--screens DIR] [--verbose]\n"
          "\n"
          "  With no options the demo starts the reference account server on 127.0.0.1 with\n"
          "  one account whose password is made up at start, writes a main bundle pointing at it\n"
@@ -19,7 +19,10 @@ const char* DemoOptions::usage() {
          "  --data DIR          keep user defaults, the secure store and the store sandbox in "
          "DIR,\n"
          "                      so that a second run logs in silently with the stored token\n"
-         "  --verbose           also print the kit's and the server's log\n";
+         "  --screens DIR       draw the window at the end of every step into DIR, one PNG\n"
+         "                      per step (NN-step-title.png)\n"
+         "  --verbose           also print what is on screen as text and the kit's and the\n"
+         "                      server's log\n";
 }
 
 DemoOptions DemoOptions::parse(const std::vector<std::string>& arguments) {
@@ -34,7 +37,8 @@ DemoOptions DemoOptions::parse(const std::vector<std::string>& arguments) {
       options.verbose = true;
       continue;
     }
-    if (name != "--bundle" && name != "--data" && name != "--user" && name != "--password-env") {
+    if (name != "--bundle" && name != "--data" && name != "--user" && name != "--password-env" &&
+        name != "--screens") {
       throw UsageError("unknown option " + name);
     }
     if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
@@ -45,6 +49,8 @@ DemoOptions DemoOptions::parse(const std::vector<std::string>& arguments) {
       options.bundle = value;
     } else if (name == "--data") {
       options.data = value;
+    } else if (name == "--screens") {
+      options.screens = value;
     } else if (name == "--user") {
       options.user = value;
     } else {

@@ -30,6 +30,9 @@ struct DemoOptions {
   std::string user = kDefaultUser;
   // The environment variable that holds that account's password when the server is not ours.
   std::string passwordVariable = kDefaultPasswordVariable;
+  // Where a PNG of the window goes at the end of every step, as the renderer draws it.
+  std::optional<std::filesystem::path> screens;
+  // Also prints the text dump of the screens and the kit's and the server's log.
   bool verbose = false;
   bool help = false;
 

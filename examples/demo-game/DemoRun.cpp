@@ -73,12 +73,26 @@ int DemoRun::run(const DemoOptions& options, Narrator& narrator) {
   game.launch({bundle, data, ORVEK_DEMO_RESOURCES_DIR});
   narrator.say("the kit is set up on the game's window; launch and activation forwarded");
   narrator.screen(*game.window());
+  if (options.screens) {
+    narrator.drawScreens(*options.screens, game.window());
+  }
 
   MainRoad::PastTrades pastTrades;
   if (server) {
     pastTrades = [&server](const std::string& userName) { server->addPastTrades(userName); };
   }
-  MainRoad(game, narrator, account, serverURL, std::move(pastTrades)).walk();
+  try {
+    MainRoad(game, narrator, account, serverURL, std::move(pastTrades)).walk();
+  } catch (const StepFailure&) {
+    // The screen of the step that failed says the most; its own failure to draw says nothing
+    // the step's reason does not.
+    try {
+      narrator.drawStep();
+    } catch (const StepFailure&) {
+    }
+    throw;
+  }
+  narrator.drawStep();
   return 0;
 }
 

@@ -1,12 +1,17 @@
 #include "examples/demo-game/Narrator.h"
 
 #include <array>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
+#include "examples/demo-game/StepFailure.h"
 #include "platform/foundation/JSON.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 
@@ -82,7 +87,56 @@ void Narrator::print(std::string_view text) {
   std::cout << text << '\n' << std::flush;
 }
 
+void Narrator::drawScreens(std::filesystem::path folder,
+                           std::weak_ptr<platform::ui::Window> window) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw StepFailure("cannot make the screens folder " + folder.string() + ": " + error.message());
+  }
+  screens_ = std::move(folder);
+  window_ = std::move(window);
+}
+
+void Narrator::drawStep() {
+  const auto window = window_.lock();
+  if (!window || step_ == 0 || drawn_ == step_) {
+    return;
+  }
+  drawn_ = step_;
+  // Collections place their items when laid out; draw what the player would see.
+  window->layoutIfNeeded();
+  const auto path = screens_ / fileName(step_, title_);
+  if (const auto failure = platform::render::Renderer::renderToPng(*window, path)) {
+    throw StepFailure("cannot draw the screen into " + path.string() + ": " + *failure);
+  }
+  print("   picture: " + path.string());
+}
+
+std::string Narrator::fileName(int step, std::string_view title) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", step);
+  std::string name = number;
+  // Lower-case ASCII words joined by '-': a name every shell and file system takes as it is.
+  bool gap = true;
+  for (const char c : title) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    const bool capital = c >= 'A' && c <= 'Z';
+    if (letter || capital) {
+      if (gap) {
+        name += '-';
+      }
+      name += capital ? static_cast<char>(c - 'A' + 'a') : c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return name + ".png";
+}
+
 void Narrator::step(std::string_view title) {
+  drawStep();
   ++step_;
   title_ = title;
   print("\n== " + std::to_string(step_) + ". " + std::string(title));
@@ -93,6 +147,9 @@ void Narrator::say(std::string_view text) {
 }
 
 void Narrator::screen(const platform::ui::View& root) {
+  if (!verbose_) {
+    return;
+  }
   std::istringstream dump(platform::ui::ScreenDump::of(root));
   std::string text = "   on screen:";
   for (std::string line; std::getline(dump, line);) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,7 +14,8 @@
 
 namespace platform::ui {
 class View;
-}
+class Window;
+}  // namespace platform::ui
 
 namespace orvek::demo {
 
@@ -22,7 +25,8 @@ namespace orvek::demo {
 //
 // Nothing secret reaches the output: dictionaries are printed with their password, token,
 // signature and receipt values replaced by "***", and the screen dump shows secure fields as
-// dots. The kit and the server keep secrets out of their own log lines.
+// dots. The kit and the server keep secrets out of their own log lines. The text dump of the
+// screens prints only when verbose; pictures of them are drawn when asked for (drawScreens).
 class Narrator {
  public:
   explicit Narrator(bool verbose);
@@ -34,6 +38,15 @@ class Narrator {
   // serverLog().
   void captureKitLog();
   platform::Log::Sink serverLog();
+
+  // From now on each step ends with a picture of `window` in `folder` (created when missing),
+  // named by the step's number and title: "03-the-login-screen.png". A step ends when the next
+  // begins or at drawStep().
+  void drawScreens(std::filesystem::path folder, std::weak_ptr<platform::ui::Window> window);
+  // Draws the picture of the step under way now (the last step, or the one that failed); nothing
+  // when pictures were not asked for or the window is gone. Throws StepFailure when the file
+  // cannot be written.
+  void drawStep();
 
   void step(std::string_view title);
   int stepNumber() const { return step_; }
@@ -64,10 +77,15 @@ class Narrator {
 
   void logLine(std::string_view source, std::string_view line, bool show);
   void print(std::string_view text);
+  static std::string fileName(int step, std::string_view title);
 
   const bool verbose_;
   int step_ = 0;
   std::string title_;
+  std::filesystem::path screens_;
+  std::weak_ptr<platform::ui::Window> window_;
+  // The step whose picture is drawn already, so that no step is drawn twice.
+  int drawn_ = 0;
   mutable std::mutex mutex_;
   std::deque<std::string> tail_;
   std::size_t unanswered_ = 0;

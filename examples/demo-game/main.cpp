@@ -1,5 +1,6 @@
 // orvek-demo: a game that links the kit, run headless. It walks the kit's main road against the
-// reference account server and prints each step, what is on screen and every game callback.
+// reference account server and prints each step and every game callback; it draws each step's
+// screen into a PNG with --screens and prints it as text with --verbose.
 // Exit status: 0 when the road is complete, 1 when a step failed, 2 for a wrong command line.
 
 #include <exception>

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "kit/KitReset.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Screen.h"
 #include "tools/account-server/AccountServer.h"
 
 namespace orvek::demo {
@@ -155,6 +157,50 @@ TEST(DemoRoadTest, ASecondRunEditsTheProfileOfThePasswordAccountThroughThePopup)
   const auto account = server.account(kUser);
   ASSERT_TRUE(account);
   EXPECT_EQ(account->address, "12 Lý Thái Tổ, Hà Nội");
+}
+
+// The width and height a PNG file's header gives; {0, 0} when the file is no PNG.
+std::pair<int, int> pngSize(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
+      std::string_view(reinterpret_cast<const char*>(header), 8) != "\x89PNG\r\n\x1a\n") {
+    return {0, 0};
+  }
+  const auto bigEndian = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
+  return {bigEndian(16), bigEndian(20)};
+}
+
+// `scripts/demo.sh --screens DIR`: every step, the last included, leaves one picture of the whole
+// window, numbered in the order of the road.
+TEST(DemoRoadTest, ScreensFolderGetsOnePictureOfTheWindowPerStep) {
+  server::AccountServer server(serverOptions());
+  server.start();
+  const TemporaryFolder scratch;
+  const auto screens = scratch.path() / "screens" / "nested";
+
+  ASSERT_TRUE(walkTheRoad(server, scratch.path(), {"--screens", screens.string()}));
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(screens)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_GT(names.size(), 10u);
+  const auto bounds = platform::ui::Screen::main().bounds();
+  const std::pair<int, int> windowSize = {static_cast<int>(bounds.size.width),
+                                          static_cast<int>(bounds.size.height)};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string number = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1) + "-";
+    EXPECT_EQ(names[i].rfind(number, 0), 0u) << names[i] << " is not step " << i + 1;
+    EXPECT_EQ(pngSize(screens / names[i]), windowSize) << names[i];
+  }
+  EXPECT_EQ(names.front(), "01-start.png");
+  EXPECT_EQ(names.back(), names.back().substr(0, 3) + "done.png");
+  EXPECT_NE(std::find(names.begin(), names.end(), "04-the-login-screen.png"), names.end())
+      << "a bundle of its own starts with no stored token: the road shows the login screen";
 }
 
 }  // namespace

@@ -18,15 +18,14 @@ if(ORVEK_SANITIZE)
   target_link_options(orvek INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-# The kit's headers include one another by their paths in the tree ("Orvek.h",
-# "platform/ui/View.h"), so the internal folder is on the include path as well; a game includes
-# only the entry headers.
+# Only <prefix>/include is on a game's include path: the installed headers' includes are
+# rewritten to "orvek/internal/..." below.
 install(TARGETS orvek platform_packs platform_render platform_ui platform_services
                 platform_foundation
         EXPORT orvekTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${ORVEK_INSTALL_INTERNAL_INCLUDEDIR})
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvek/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvek
         FILES_MATCHING PATTERN "*.h")
@@ -37,6 +36,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/
         DESTINATION ${ORVEK_INSTALL_INTERNAL_INCLUDEDIR}/platform
         FILES_MATCHING PATTERN "*.h"
         PATTERN "testing" EXCLUDE)
+install(CODE "set(ORVEK_INCLUDE_ROOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/RewriteInstalledIncludes.cmake\")")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/com.kestova.orvek
         DESTINATION ${ORVEK_INSTALL_RESOURCES})
 

@@ -15,6 +15,16 @@ cleanup() {
 trap cleanup EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+# The kit's own headers are not reachable by their tree paths from a game's include path.
+if grep -q 'orvek/internal' "$work/prefix/lib/cmake/orvek/orvekTargets.cmake"; then
+  echo "the package puts the kit's internal headers on a game's include path" >&2
+  exit 1
+fi
+printf '#include "platform/foundation/Value.h"\n' > "$work/internal.cpp"
+if "$compiler" -std=c++20 -fsyntax-only -I"$work/prefix/include" "$work/internal.cpp" 2>/dev/null; then
+  echo "an internal header is reachable from <prefix>/include" >&2
+  exit 1
+fi
 cmake -S "$game" -B "$work/game" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
 cmake --build "$work/game"

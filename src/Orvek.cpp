@@ -142,7 +142,7 @@ std::string configText(const platform::Value& config, std::string_view key) {
 // Without its resource bundle the kit has no screens: set-up would go through and the login screen
 // would silently never open. Says where the kit looked and how to point it at the bundle.
 void checkResourceBundle() {
-  if (platform::Bundle::withIdentifier(XUtility::kBundleIdentifier)) {
+  if (XUtility::getInstance()->frameworkBundle()) {
     return;
   }
   std::string searched = platform::Environment::mainBundleDirectory().string();

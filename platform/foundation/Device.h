@@ -37,6 +37,8 @@ class Device {
 
   UserInterfaceIdiom userInterfaceIdiom() const;
   void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
+  // The layouts' one question of the idiom: a tablet gets the larger sizes.
+  bool isPad() const { return userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
 
   std::string advertisingIdentifier() const;
   void setAdvertisingIdentifier(std::string identifier);

@@ -223,4 +223,11 @@ class View : public std::enable_shared_from_this<View> {
   std::string name_;
 };
 
+// Hides or shows an outlet that may be gone (outlets are weak, and a layout may lack one).
+inline void setHidden(const std::shared_ptr<View>& view, bool hidden) {
+  if (view) {
+    view->setHidden(hidden);
+  }
+}
+
 }  // namespace platform::ui

@@ -1,13 +1,12 @@
 #include "Utility/ImageHelper.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "Utility/XUtility.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
@@ -28,20 +27,20 @@ std::optional<platform::Data> readImageFile(const std::filesystem::path& path) {
     logRefused(path, "is too large or unreadable");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto file = platform::AtomicFile::read(path);
+  if (file.status != platform::AtomicFile::ReadStatus::Ok) {
     logRefused(path, "cannot be opened");
     return std::nullopt;
   }
   platform::Data data;
-  data.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  data.bytes.assign(file.contents.begin(), file.contents.end());
   return data;
 }
 
 }  // namespace
 
 std::shared_ptr<platform::ui::Image> ImageHelper::getImageNamed(std::string_view name) {
-  const auto bundle = platform::Bundle::withIdentifier(XUtility::kBundleIdentifier);
+  const auto bundle = XUtility::getInstance()->frameworkBundle();
   return bundle ? platform::ui::Image::named(name, bundle->resourcePath()) : nullptr;
 }
 

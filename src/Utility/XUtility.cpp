@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -159,6 +160,23 @@ std::shared_ptr<platform::ui::ViewController> XUtility::getViewController(
     }
   }
   return storyboard_->instantiateViewController(identifier).value();
+}
+
+std::shared_ptr<const platform::ui::Nib> XUtility::getNib(std::string_view name) const {
+  if (const auto kept = nibs_.find(name); kept != nibs_.end()) {
+    return kept->second;
+  }
+  KitClassRegistry::registerClasses();
+  auto bundle = frameworkBundle();
+  if (!bundle) {
+    platform::Log::write(std::string("XUtility: no bundle ") + kBundleIdentifier);
+    return nullptr;
+  }
+  std::shared_ptr<const platform::ui::Nib> nib = platform::ui::Nib::named(name, bundle).value();
+  if (nib) {
+    nibs_.emplace(std::string(name), nib);
+  }
+  return nib;
 }
 
 std::shared_ptr<platform::ui::Image> XUtility::getImage(std::string_view name) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ class Bundle;
 namespace platform::ui {
 class Image;
 class LayoutConstraint;
+class Nib;
 class Storyboard;
 class View;
 class ViewController;
@@ -75,6 +78,9 @@ class XUtility {
   // error naming it) for an identifier the bundle's storyboard lacks.
   std::shared_ptr<platform::ui::ViewController> getViewController(
       std::string_view identifier) const;
+  // The kit's nib of that name, read from the resource bundle on first use and kept; nullptr
+  // (and a logged reason) when the bundle or the nib cannot be loaded.
+  std::shared_ptr<const platform::ui::Nib> getNib(std::string_view name) const;
   // The kit's image of that name; nullptr when the bundle has none.
   std::shared_ptr<platform::ui::Image> getImage(std::string_view name) const;
   // Screens are read from the storyboard when they open; nothing to warm up.
@@ -103,6 +109,7 @@ class XUtility {
 
  private:
   mutable std::shared_ptr<platform::ui::Storyboard> storyboard_;
+  mutable std::map<std::string, std::shared_ptr<const platform::ui::Nib>, std::less<>> nibs_;
 };
 
 }  // namespace orvek

@@ -23,7 +23,7 @@ void setFont(const std::shared_ptr<platform::ui::View>& view, const platform::ui
 void CellDetailHistoryTrade::awakeFromNib() {
   TableViewCell::awakeFromNib();
   // The layout's fonts are sized for phones; a pad's wider row takes a larger one.
-  if (platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad) {
+  if (platform::Device::current().isPad()) {
     const auto font = platform::ui::Font::named(kPadFontName, kPadFontSize);
     setFont(row_.labelDate(), font);
     setFont(row_.labelTransition(), font);

@@ -57,10 +57,6 @@ void roundButton(const std::shared_ptr<Button>& button, double radius) {
   }
 }
 
-bool isPad() {
-  return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
-}
-
 }  // namespace
 
 const CellRegisterHorizotal::FieldKey CellRegisterHorizotal::kFields[10] = {
@@ -115,7 +111,7 @@ void CellRegisterHorizotal::awakeFromNib() {
 }
 
 void CellRegisterHorizotal::styleControls() {
-  const bool pad = isPad();
+  const bool pad = platform::Device::current().isPad();
   const double buttonRadius = pad ? 15 : 5;
   roundButton(buttonAccept(), buttonRadius);
   if (auto quit = buttonQuit()) {

@@ -22,13 +22,6 @@ using platform::ui::View;
 
 using platform::ui::assignOutlet;
 
-template <class T>
-void setViewHidden(const std::shared_ptr<T>& view, bool hidden) {
-  if (view) {
-    view->setHidden(hidden);
-  }
-}
-
 }  // namespace
 
 const CellSecondInfo::Contact CellSecondInfo::kPhone{&CellSecondInfo::labelPhone_,
@@ -69,19 +62,19 @@ void CellSecondInfo::setDataForCell(bool hideConfirm) {
 void CellSecondInfo::resetNoHidden() {
   // A reused row starts from everything shown; each contact then hides what its state lacks.
   // The warning icons are left alone: once hidden they stay hidden.
-  setViewHidden(tfPhoneConfirm(), false);
-  setViewHidden(buttonOK(), false);
-  setViewHidden(buttonActivatePhone(), false);
-  setViewHidden(buttonActivateMail(), false);
-  setViewHidden(buttonUpdatePhone(), false);
-  setViewHidden(buttonUpdateMail(), false);
-  setViewHidden(labelPhone(), false);
-  setViewHidden(labelMail(), false);
+  platform::ui::setHidden(tfPhoneConfirm(), false);
+  platform::ui::setHidden(buttonOK(), false);
+  platform::ui::setHidden(buttonActivatePhone(), false);
+  platform::ui::setHidden(buttonActivateMail(), false);
+  platform::ui::setHidden(buttonUpdatePhone(), false);
+  platform::ui::setHidden(buttonUpdateMail(), false);
+  platform::ui::setHidden(labelPhone(), false);
+  platform::ui::setHidden(labelMail(), false);
 }
 
 void CellSecondInfo::hiddenConfirm(bool hidden) {
-  setViewHidden(tfPhoneConfirm(), hidden);
-  setViewHidden(buttonOK(), hidden);
+  platform::ui::setHidden(tfPhoneConfirm(), hidden);
+  platform::ui::setHidden(buttonOK(), hidden);
 }
 
 void CellSecondInfo::showContact(const Contact& contact, const std::string& value, bool active) {
@@ -95,11 +88,11 @@ void CellSecondInfo::showContact(const Contact& contact, const std::string& valu
 }
 
 void CellSecondInfo::setUINo(const Contact& contact) {
-  setViewHidden((this->*contact.label).lock(), true);
+  platform::ui::setHidden((this->*contact.label).lock(), true);
   setIcon(contact, contact.missingImage);
-  setViewHidden((this->*contact.update).lock(), false);
-  setViewHidden((this->*contact.activate).lock(), true);
-  setViewHidden((this->*contact.warning).lock(), true);
+  platform::ui::setHidden((this->*contact.update).lock(), false);
+  platform::ui::setHidden((this->*contact.activate).lock(), true);
+  platform::ui::setHidden((this->*contact.warning).lock(), true);
 }
 
 void CellSecondInfo::setUIInactive(const Contact& contact, const std::string& value) {
@@ -108,8 +101,8 @@ void CellSecondInfo::setUIInactive(const Contact& contact, const std::string& va
     label->setTextColor(XUtility::getInstance()->colorWithHexString(kGreyText));
   }
   setIcon(contact, contact.inactiveImage);
-  setViewHidden((this->*contact.update).lock(), true);
-  setViewHidden((this->*contact.activate).lock(), false);
+  platform::ui::setHidden((this->*contact.update).lock(), true);
+  platform::ui::setHidden((this->*contact.activate).lock(), false);
 }
 
 void CellSecondInfo::setUIActive(const Contact& contact, const std::string& value) {
@@ -118,9 +111,9 @@ void CellSecondInfo::setUIActive(const Contact& contact, const std::string& valu
     label->setTextColor(platform::ui::Color::whiteColor());
   }
   setIcon(contact, contact.activeImage);
-  setViewHidden((this->*contact.update).lock(), true);
-  setViewHidden((this->*contact.activate).lock(), true);
-  setViewHidden((this->*contact.warning).lock(), true);
+  platform::ui::setHidden((this->*contact.update).lock(), true);
+  platform::ui::setHidden((this->*contact.activate).lock(), true);
+  platform::ui::setHidden((this->*contact.warning).lock(), true);
 }
 
 void CellSecondInfo::setIcon(const Contact& contact, const char* imageName) {

@@ -58,8 +58,7 @@ std::shared_ptr<CollectionViewCell> IAPCollectionViewCell::cellForItem(
 std::optional<platform::ui::Size> IAPCollectionViewCell::sizeForItem(
     CollectionView& collectionView, platform::ui::CollectionViewFlowLayout& /*layout*/,
     const IndexPath& /*indexPath*/) {
-  const bool pad =
-      platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
+  const bool pad = platform::Device::current().isPad();
   const platform::ui::Size grid = collectionView.frame().size;
   return platform::ui::Size{grid.width / kColumns, grid.height / (pad ? kPadRows : kPhoneRows)};
 }

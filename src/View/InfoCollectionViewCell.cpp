@@ -37,16 +37,6 @@ void setActivatePhoneClicked(bool clicked) {
   gActivatePhoneClicked = clicked;
 }
 
-bool isPad() {
-  return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
-}
-
-void setViewHidden(const std::shared_ptr<View>& view, bool hidden) {
-  if (view) {
-    view->setHidden(hidden);
-  }
-}
-
 Color hexColor(const char* hex) {
   return XUtility::getInstance()->colorWithHexString(hex);
 }
@@ -82,10 +72,10 @@ void InfoCollectionViewCell::setupView(bool hideCode) {
   styleControls();
   // Everything a state may hide starts shown; the row buttons are left as they are.
   showCode(true);
-  setViewHidden(buttonActivatePhone(), false);
-  setViewHidden(buttonActivateMail(), false);
-  setViewHidden(labelPhone(), false);
-  setViewHidden(labelMail(), false);
+  platform::ui::setHidden(buttonActivatePhone(), false);
+  platform::ui::setHidden(buttonActivateMail(), false);
+  platform::ui::setHidden(labelPhone(), false);
+  platform::ui::setHidden(labelMail(), false);
   const auto user = UserData::getInstance();
   if (auto name = labelName()) {
     name->setTextColor(hexColor(kNameColor));
@@ -95,7 +85,7 @@ void InfoCollectionViewCell::setupView(bool hideCode) {
   if (gActivatePhoneClicked) {
     // The reply to an activate tap is on screen: the player now types the code.
     showCode(true);
-    setViewHidden(buttonActivatePhone(), true);
+    platform::ui::setHidden(buttonActivatePhone(), true);
   }
   setActivatePhoneClicked(false);
   showContact(kPhone, user->phone(), user->activePhone());
@@ -103,7 +93,7 @@ void InfoCollectionViewCell::setupView(bool hideCode) {
 }
 
 void InfoCollectionViewCell::styleControls() {
-  const bool pad = isPad();
+  const bool pad = platform::Device::current().isPad();
   const double radius = pad ? 15 : 5;
   auto style = [radius](const std::shared_ptr<View>& view, std::optional<double> border,
                         bool clips) {
@@ -130,8 +120,8 @@ void InfoCollectionViewCell::styleControls() {
 }
 
 void InfoCollectionViewCell::showCode(bool shown) {
-  setViewHidden(tfPhoneConfirm(), !shown);
-  setViewHidden(buttonOK(), !shown);
+  platform::ui::setHidden(tfPhoneConfirm(), !shown);
+  platform::ui::setHidden(buttonOK(), !shown);
 }
 
 void InfoCollectionViewCell::showContact(const Contact& contact, const std::string& value,
@@ -155,7 +145,7 @@ void InfoCollectionViewCell::setMissing(const Contact& contact) {
     button->setHidden(false);
     button->setUserInteractionEnabled(true);
   }
-  setViewHidden((this->*contact.activate).lock(), true);
+  platform::ui::setHidden((this->*contact.activate).lock(), true);
   setIcon(contact, contact.missingImage);
 }
 
@@ -182,7 +172,7 @@ void InfoCollectionViewCell::setVerified(const Contact& contact, const std::stri
     button->layer().cornerRadius = 0;
     button->layer().borderWidth = 0;
   }
-  setViewHidden((this->*contact.activate).lock(), true);
+  platform::ui::setHidden((this->*contact.activate).lock(), true);
   setIcon(contact, contact.verifiedImage);
 }
 

@@ -1,13 +1,9 @@
 #include "View/TopHeaderCollectionViewCell.h"
 
 #include "Utility/XUtility.h"
-#include "View/KitClassRegistry.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Nib.h"
 #include "platform/ui/OutletBinding.h"
 
 namespace orvek {
@@ -19,18 +15,8 @@ using platform::ui::View;
 }  // namespace
 
 bool TopHeaderCollectionViewCell::registerNibOn(platform::ui::CollectionView& collection) {
-  KitClassRegistry::registerClasses();
-  auto bundle = XUtility::getInstance()->frameworkBundle();
-  if (!bundle) {
-    platform::Log::write(std::string("TopHeaderCollectionViewCell: no bundle ") +
-                         XUtility::kBundleIdentifier);
-    return false;
-  }
-  auto nib = platform::ui::Nib::named(kNibName, bundle);
-  if (!nib) {
-    return false;
-  }
-  return collection.registerNib(nib.value(), kReuseIdentifier);
+  const auto nib = XUtility::getInstance()->getNib(kNibName);
+  return nib && collection.registerNib(nib, kReuseIdentifier);
 }
 
 void TopHeaderCollectionViewCell::setTitleData(const std::string& title, bool showBackButton,
@@ -39,12 +25,8 @@ void TopHeaderCollectionViewCell::setTitleData(const std::string& title, bool sh
     label->setText(title);
   }
   // A reused bar keeps the last choice unless each button is set every time.
-  if (auto back = backButton()) {
-    back->setHidden(!showBackButton);
-  }
-  if (auto close = closeButton()) {
-    close->setHidden(!showCloseButton);
-  }
+  platform::ui::setHidden(backButton(), !showBackButton);
+  platform::ui::setHidden(closeButton(), !showCloseButton);
 }
 
 void TopHeaderCollectionViewCell::backButtonClicked(const std::shared_ptr<View>& /*sender*/) {

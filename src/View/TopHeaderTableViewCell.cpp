@@ -1,12 +1,8 @@
 #include "View/TopHeaderTableViewCell.h"
 
 #include "Utility/XUtility.h"
-#include "View/KitClassRegistry.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Nib.h"
 #include "platform/ui/OutletBinding.h"
 #include "platform/ui/TableView.h"
 
@@ -21,18 +17,8 @@ using platform::ui::assignOutlet;
 }  // namespace
 
 bool TopHeaderTableViewCell::registerNibOn(platform::ui::TableView& table) {
-  KitClassRegistry::registerClasses();
-  auto bundle = XUtility::getInstance()->frameworkBundle();
-  if (!bundle) {
-    platform::Log::write(std::string("TopHeaderTableViewCell: no bundle ") +
-                         XUtility::kBundleIdentifier);
-    return false;
-  }
-  auto nib = platform::ui::Nib::named(kNibName, bundle);
-  if (!nib) {
-    return false;
-  }
-  return table.registerNib(nib.value(), kReuseIdentifier);
+  const auto nib = XUtility::getInstance()->getNib(kNibName);
+  return nib && table.registerNib(nib, kReuseIdentifier);
 }
 
 void TopHeaderTableViewCell::setTitleData(const std::string& title, bool showBackButton,
@@ -41,12 +27,8 @@ void TopHeaderTableViewCell::setTitleData(const std::string& title, bool showBac
     label->setText(title);
   }
   // A reused row keeps the last screen's choice unless each button is set every time.
-  if (auto back = backButton()) {
-    back->setHidden(!showBackButton);
-  }
-  if (auto close = closeButton()) {
-    close->setHidden(!showCloseButton);
-  }
+  platform::ui::setHidden(backButton(), !showBackButton);
+  platform::ui::setHidden(closeButton(), !showCloseButton);
 }
 
 void TopHeaderTableViewCell::setTextColor(const platform::ui::Color& color) {

@@ -27,16 +27,6 @@ using Form = CellRegisterHorizotal;
 
 constexpr double kPadFontSize = 20;
 
-bool isPad() {
-  return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
-}
-
-void setViewHidden(const std::shared_ptr<View>& view, bool hidden) {
-  if (view) {
-    view->setHidden(hidden);
-  }
-}
-
 // The dictionary's text under `key`; "" for a missing or empty one.
 std::string textOf(const platform::Dictionary& dict, const char* key) {
   const auto found = dict.find(key);
@@ -73,7 +63,7 @@ void UpdateInfoCollectionViewCell::setDataForCell(const platform::Dictionary& di
     }
   }
   if (auto button = buttonUpdate()) {
-    button->layer().cornerRadius = isPad() ? 15 : 5;
+    button->layer().cornerRadius = platform::Device::current().isPad() ? 15 : 5;
     button->layer().masksToBounds = true;
     button->setClipsToBounds(true);
   }
@@ -93,21 +83,21 @@ void UpdateInfoCollectionViewCell::setDataForCell(const platform::Dictionary& di
   }
   for (const LabelPtr& label :
        {labelEmail(), labelUsername(), labelPhoneNumber(), labelAlertUserName()}) {
-    setViewHidden(label, false);
+    platform::ui::setHidden(label, false);
   }
   const auto user = UserData::getInstance();
   showFixedOrEditable(user->resetUserName(), tfUsername(), labelUsername(),
                       textOf(dict, Form::kLoginName));
   if (user->resetUserName()) {
     // The hint about choosing a user name has nothing left to say.
-    setViewHidden(labelAlertUserName(), true);
+    platform::ui::setHidden(labelAlertUserName(), true);
   }
   showFixedOrEditable(user->activeEmail(), tfEmail(), labelEmail(), textOf(dict, Form::kEmail));
   showFixedOrEditable(user->activePhone(), tfPhoneNumber(), labelPhoneNumber(),
                       textOf(dict, Form::kPhone));
   if (!user->CMND().empty()) {
     // The record's number, not the form's: once issued it is the server's to tell.
-    setViewHidden(tfCMND(), true);
+    platform::ui::setHidden(tfCMND(), true);
     if (auto label = labelCmnd()) {
       label->setHidden(false);
       label->setText(user->CMND());
@@ -163,7 +153,7 @@ void UpdateInfoCollectionViewCell::showFixedOrEditable(bool fixed, const TextFie
                                                        const LabelPtr& label,
                                                        const std::string& value) {
   if (fixed) {
-    setViewHidden(field, true);
+    platform::ui::setHidden(field, true);
     if (label) {
       label->setText(value);
       styleFixedLabel(label);
@@ -174,12 +164,12 @@ void UpdateInfoCollectionViewCell::showFixedOrEditable(bool fixed, const TextFie
     field->setHidden(false);
     field->setText(value);
   }
-  setViewHidden(label, true);
+  platform::ui::setHidden(label, true);
 }
 
 void UpdateInfoCollectionViewCell::styleFixedLabel(const LabelPtr& label) {
   label->setTextColor(XUtility::getInstance()->colorWithHexString(kFixedValueColor));
-  if (isPad()) {
+  if (platform::Device::current().isPad()) {
     label->setFont(label->font().withSize(kPadFontSize));
   }
 }
@@ -193,7 +183,7 @@ void UpdateInfoCollectionViewCell::setPasswordTitle() {
   platform::ui::AttributedString text(hasPassword ? kChangePasswordTitle : kEnterPasswordTitle);
   const platform::ui::TextRange whole{0, text.length()};
   text.addForegroundColor(XUtility::getInstance()->colorWithHexString(kFixedValueColor), whole);
-  if (isPad()) {
+  if (platform::Device::current().isPad()) {
     text.addFont(platform::ui::Font::systemFont(kPadFontSize), whole);
   }
   title->setAttributedText(std::move(text));

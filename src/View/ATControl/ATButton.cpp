@@ -20,10 +20,6 @@ using platform::ui::Size;
 
 namespace {
 
-bool isPad() {
-  return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
-}
-
 Point defaultOrigin() {
   auto& defaults = platform::UserDefaults::standard();
   if (defaults.contains(ATButton::kPosXKey) && defaults.contains(ATButton::kPosYKey)) {
@@ -35,7 +31,7 @@ Point defaultOrigin() {
 }  // namespace
 
 Size ATButton::buttonSize() {
-  return isPad() ? Size{65, 61} : Size{44, 40.5};
+  return platform::Device::current().isPad() ? Size{65, 61} : Size{44, 40.5};
 }
 
 ATButton::ATButton() : Control(Rect(defaultOrigin(), buttonSize())) {

@@ -16,7 +16,7 @@ using platform::ui::ControlState;
 using platform::ui::Rect;
 
 ATMenu::Metrics ATMenu::metrics() {
-  if (platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad) {
+  if (platform::Device::current().isPad()) {
     return {72, 48, 48, 15, 21, 12};
   }
   return {48, 32, 33, 10, 14, 8};

@@ -94,8 +94,7 @@ void VCForgotPassword::prepareFields() {
 }
 
 void VCForgotPassword::styleControls() {
-  const bool pad =
-      platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
+  const bool pad = platform::Device::current().isPad();
   // Larger corners on a pad, where the card is drawn bigger.
   const double buttonRadius = pad ? 15 : 5;
   for (const auto& button : {buttonQuit(), buttonConfirm()}) {

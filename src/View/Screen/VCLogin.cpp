@@ -101,8 +101,7 @@ void VCLogin::viewDidLoad() {
 }
 
 void VCLogin::styleControls() {
-  const bool pad =
-      platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
+  const bool pad = platform::Device::current().isPad();
   const double buttonRadius = pad ? 15 : 5;
   if (auto close = BtnClose()) {
     close->layer().borderColor = Color::orange();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Utility/SingleInstance.h"
 #include "View/TopHeaderTableViewCell.h"
 #include "View/TopHeaderTableViewCellDelegate.h"
 #include "platform/foundation/Environment.h"
@@ -93,6 +94,8 @@ TEST_F(TopHeaderCellTest, TheListenerIsHeldWeaklyAndAMissingOneIgnoresTaps) {
 }
 
 TEST_F(TopHeaderCellTest, WithoutTheKitBundleRegisteringFailsInsteadOfCrashing) {
+  // A kit that has read no nib yet: a nib read once is kept for the process.
+  SingleInstanceRegistry::resetAll();
   platform::Environment::setBundleSearchDirectories({});
   platform::Bundle::resetCache();
   auto table = std::make_shared<platform::ui::TableView>();

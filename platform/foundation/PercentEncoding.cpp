@@ -1,5 +1,7 @@
 #include "platform/foundation/PercentEncoding.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::optional<int> PercentEncoding::hexDigit(char c) {
@@ -36,6 +38,23 @@ std::string PercentEncoding::formDecode(std::string_view text) {
     out.push_back(c);
   }
   return out;
+}
+
+std::vector<PercentEncoding::Field> PercentEncoding::formFields(std::string_view text) {
+  std::vector<Field> fields;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('&', start), text.size());
+    const std::string_view field = text.substr(start, end - start);
+    if (!field.empty()) {
+      const std::size_t equals = field.find('=');
+      fields.emplace_back(
+          formDecode(field.substr(0, equals)),
+          equals == std::string_view::npos ? std::string() : formDecode(field.substr(equals + 1)));
+    }
+    start = end + 1;
+  }
+  return fields;
 }
 
 }  // namespace platform

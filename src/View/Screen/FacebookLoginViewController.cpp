@@ -93,21 +93,14 @@ FacebookLoginViewController::Redirect FacebookLoginViewController::readRedirect(
   }
   // The query is form-encoded, so a code holding "/" or "+" arrives as "%2F" or "%2B"; it is
   // decoded here because the exchange encodes it again on its way to the Graph API.
-  std::string_view query = beforeFragment.substr(question + 1);
   std::optional<std::string> code;
   bool error = false;
-  while (!query.empty()) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    const std::size_t equals = pair.find('=');
-    const std::string key = platform::PercentEncoding::formDecode(pair.substr(0, equals));
+  for (auto& [key, value] :
+       platform::PercentEncoding::formFields(beforeFragment.substr(question + 1))) {
     if (key == "error" || key == "error_code") {
       error = true;
     } else if (key == "code" && !code) {
-      code = equals == std::string_view::npos
-                 ? std::string()
-                 : platform::PercentEncoding::formDecode(pair.substr(equals + 1));
+      code = std::move(value);
     }
   }
   if (error) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/foundation/AsciiText.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/PercentEncoding.h"
 
@@ -12,36 +13,15 @@ namespace orvek::testing {
 
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::vector<RecordedRequest::Pair> parseForm(std::string_view body) {
-  std::vector<RecordedRequest::Pair> form;
-  while (!body.empty()) {
-    const std::size_t amp = body.find('&');
-    const std::string_view item = body.substr(0, amp);
-    const std::size_t eq = item.find('=');
-    form.emplace_back(RecordingServer::formDecode(item.substr(0, eq)),
-                      eq == std::string_view::npos
-                          ? std::string()
-                          : RecordingServer::formDecode(item.substr(eq + 1)));
-    if (amp == std::string_view::npos) {
-      break;
-    }
-    body.remove_prefix(amp + 1);
-  }
-  return form;
+  return platform::PercentEncoding::formFields(body);
 }
 
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (sameIgnoringCase(key, name)) {
+    if (platform::AsciiText::equalsIgnoringCase(key, name)) {
       return value;
     }
   }

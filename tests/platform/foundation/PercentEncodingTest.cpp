@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/PercentEncoding.h"
 
@@ -24,6 +25,27 @@ TEST(PercentEncodingTest, FormDecodeReadsWhatBrowsersSend) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PercentEncoding::formDecode(c.encoded), c.decoded) << c.encoded;
+  }
+}
+
+TEST(PercentEncodingTest, FormFieldsSplitThenDecodeEachPart) {
+  using Fields = std::vector<PercentEncoding::Field>;
+  struct Case {
+    const char* text;
+    Fields fields;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a=1&b=2", {{"a", "1"}, {"b", "2"}}},
+      // An encoded "&" or "=" belongs to its value; the split comes before the decoding.
+      {"k=a%26b%3Dc&n=x+y", {{"k", "a&b=c"}, {"n", "x y"}}},
+      {"&&a=1&", {{"a", "1"}}},
+      {"flag&v=", {{"flag", ""}, {"v", ""}}},
+      {"a=1=2", {{"a", "1=2"}}},
+      {"a=1&a=2", {{"a", "1"}, {"a", "2"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PercentEncoding::formFields(c.text), c.fields) << c.text;
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "View/CellAssistanceGoldErrorDelegate.h"
-#include "View/CellAssistanceHorizotalDelegate.h"
+#include "View/Screen/CellAssistanceGoldErrorDelegate.h"
+#include "View/Screen/CellAssistanceHorizotalDelegate.h"
 #include "View/Screen/VCBase.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/InterfaceOrientation.h"

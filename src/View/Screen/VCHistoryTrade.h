@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "View/TopHeaderTableViewCellDelegate.h"
-#include "View/TradeHistoryList.h"
+#include "View/Screen/TopHeaderTableViewCellDelegate.h"
+#include "View/Screen/TradeHistoryList.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "View/Screen/VCBase.h"
-#include "View/TopHeaderCollectionViewCellDelegate.h"
+#include "View/Screen/TopHeaderCollectionViewCellDelegate.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/InterfaceOrientation.h"

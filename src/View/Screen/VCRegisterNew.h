@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "View/CellRegisterHorizotal.h"
+#include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/VCBase.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/InterfaceOrientation.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "View/CellFourthInfo.h"
-#include "View/CellSecondInfo.h"
+#include "View/Screen/CellFourthInfo.h"
+#include "View/Screen/CellSecondInfo.h"
 #include "View/Screen/VCBase.h"
-#include "View/TopHeaderTableViewCellDelegate.h"
+#include "View/Screen/TopHeaderTableViewCellDelegate.h"
 #include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

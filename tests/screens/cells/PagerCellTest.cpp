@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "View/CellButtonHistoryTrade.h"
-#include "View/CellButtonTransactionCollectionViewCell.h"
-#include "View/TradePager.h"
-#include "View/TradePagerDelegate.h"
+#include "View/Screen/CellButtonHistoryTrade.h"
+#include "View/Screen/CellButtonTransactionCollectionViewCell.h"
+#include "View/Screen/TradePager.h"
+#include "View/Screen/TradePagerDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Color.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Utility/SingleInstance.h"
-#include "View/TopHeaderTableViewCell.h"
-#include "View/TopHeaderTableViewCellDelegate.h"
+#include "View/Screen/TopHeaderTableViewCell.h"
+#include "View/Screen/TopHeaderTableViewCellDelegate.h"
 #include "platform/foundation/Environment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

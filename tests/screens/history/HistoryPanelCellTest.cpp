@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Utility/XUtility.h"
-#include "View/CellButtonTransactionCollectionViewCell.h"
-#include "View/CellDetailTransactionCollectionViewCell.h"
-#include "View/CellMenuCollectionViewCell.h"
+#include "View/Screen/CellButtonTransactionCollectionViewCell.h"
+#include "View/Screen/CellDetailTransactionCollectionViewCell.h"
+#include "View/Screen/CellMenuCollectionViewCell.h"
 #include "View/Screen/MainViewController.h"
-#include "View/TradeHistoryCollectionViewCell.h"
+#include "View/Screen/TradeHistoryCollectionViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "NotificationModel.h"
-#include "View/InfoCollectionViewCell.h"
-#include "View/LabelOnlyCollectionViewCell.h"
-#include "View/NotificationCollectionViewCell.h"
-#include "View/WebviewCollectionViewCell.h"
+#include "View/Screen/InfoCollectionViewCell.h"
+#include "View/Screen/LabelOnlyCollectionViewCell.h"
+#include "View/Screen/NotificationCollectionViewCell.h"
+#include "View/Screen/WebviewCollectionViewCell.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"

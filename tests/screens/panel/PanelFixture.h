@@ -13,7 +13,7 @@
 #include "Data/UserData.h"
 #include "MenuModel.h"
 #include "View/Screen/MainViewController.h"
-#include "View/TagsCollectionViewCell.h"
+#include "View/Screen/TagsCollectionViewCell.h"
 #include "integration/client/RecordingServer.h"
 #include "kit/client/KitFixture.h"
 #include "platform/foundation/RunLoop.h"

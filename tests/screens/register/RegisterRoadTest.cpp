@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Controller/APIHandler.h"
-#include "View/CellRegisterHorizotal.h"
+#include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCRegisterNew.h"
 #include "platform/ui/Button.h"

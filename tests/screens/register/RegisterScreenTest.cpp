@@ -8,7 +8,7 @@
 #include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
-#include "View/CellRegisterHorizotal.h"
+#include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/RuleViewController.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCRegisterNew.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "View/IAPCollectionViewCell.h"
-#include "View/IAPItemCollectionViewCell.h"
+#include "View/Screen/IAPCollectionViewCell.h"
+#include "View/Screen/IAPItemCollectionViewCell.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Color.h"

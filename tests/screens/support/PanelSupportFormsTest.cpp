@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Utility/XUtility.h"
-#include "View/GameErrorCollectionViewCell.h"
-#include "View/MoneyErrorCollectionViewCell.h"
+#include "View/Screen/GameErrorCollectionViewCell.h"
+#include "View/Screen/MoneyErrorCollectionViewCell.h"
 #include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"

@@ -6,8 +6,8 @@
 
 #include "Utility/XUtility.h"
 
-#include "View/CellAssistanceGoldError.h"
-#include "View/CellAssistanceHorizotal.h"
+#include "View/Screen/CellAssistanceGoldError.h"
+#include "View/Screen/CellAssistanceHorizotal.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Application.h"

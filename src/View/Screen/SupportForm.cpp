@@ -1,0 +1,156 @@
+#include "View/Screen/SupportForm.h"
+
+#include <utility>
+
+#include "Controller/APIHandler.h"
+#include "Utility/XUtility.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/packs/PlaceholderTextView.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+namespace orvek {
+
+namespace {
+
+constexpr double kPaddingWidth = 10;
+constexpr double kPaddingHeight = 40;
+
+// The dictionary's text under `key`; "" for a missing or empty one.
+std::string textOf(const platform::Dictionary& dict, const char* key) {
+  const auto found = dict.find(key);
+  return found == dict.end() ? std::string() : XUtility::setDefaultIfNull(found->second);
+}
+
+}  // namespace
+
+void SupportForm::attach(std::initializer_list<Field> fields, const TextFieldPtr& dateField,
+                         const std::shared_ptr<platform::ui::PlaceholderTextView>& description) {
+  fields_.clear();
+  for (const Field& entry : fields) {
+    fields_.push_back({entry.field, entry.key});
+  }
+  dateField_ = dateField;
+  description_ = description;
+}
+
+void SupportForm::setInputDelegates(
+    const std::shared_ptr<platform::ui::TextFieldDelegate>& fields,
+    const std::shared_ptr<platform::ui::TextViewDelegate>& description) {
+  for (const Entry& entry : fields_) {
+    if (auto field = entry.field.lock()) {
+      field->setDelegate(fields);
+    }
+  }
+  auto box = description_.lock();
+  if (box && description) {
+    box->setDelegate(description);
+  }
+}
+
+std::shared_ptr<platform::ui::DatePicker> SupportForm::newDatePicker(
+    platform::ui::DatePickerMode mode) {
+  auto field = dateField_.lock();
+  if (!field) {
+    return nullptr;
+  }
+  auto picker = std::make_shared<platform::ui::DatePicker>();
+  picker->setBackgroundColor(platform::ui::Color::whiteColor());
+  picker->setDatePickerMode(mode);
+  // A problem cannot have happened after the form was opened.
+  picker->setMaximumDate(platform::Date::now());
+  field->setInputView(picker);
+  return picker;
+}
+
+void SupportForm::start(const platform::Dictionary& given) {
+  dict_ = std::make_shared<platform::Dictionary>(given);
+  dict_->insert_or_assign(kType, kind_ == Kind::Game ? kTypeGame : kTypePurchase);
+  for (const Entry& entry : fields_) {
+    if (auto field = entry.field.lock()) {
+      field->setText(textOf(*dict_, entry.key));
+    }
+  }
+  if (auto description = description_.lock()) {
+    description->setText(textOf(*dict_, kDescription));
+  }
+  auto date = dateField_.lock();
+  if (date && date->text().empty()) {
+    setTodayForTextField();
+  }
+}
+
+void SupportForm::setTodayForTextField() {
+  showDate(platform::Date::now());
+}
+
+void SupportForm::showPickedDate(const std::shared_ptr<platform::ui::View>& picker) {
+  if (auto source = std::dynamic_pointer_cast<platform::ui::DatePicker>(picker)) {
+    showDate(source->date());
+  }
+}
+
+void SupportForm::showDate(const platform::Date& date) {
+  auto field = dateField_.lock();
+  if (!field) {
+    return;
+  }
+  field->setText(platform::DateFormatter(kDateFormat).stringFromDate(date));
+  store(kTimeError, field->text());
+}
+
+void SupportForm::writeBack(const platform::ui::TextField& field) {
+  for (const Entry& entry : fields_) {
+    if (entry.field.lock().get() == &field) {
+      store(entry.key, field.text());
+      return;
+    }
+  }
+}
+
+void SupportForm::writeBack(const platform::ui::TextView& description) {
+  if (description_.lock().get() == &description) {
+    store(kDescription, description.text());
+  }
+}
+
+void SupportForm::store(const char* key, const std::string& text) {
+  dict_->insert_or_assign(key, text);
+}
+
+void SupportForm::padFields() const {
+  for (const Entry& entry : fields_) {
+    if (auto field = entry.field.lock()) {
+      field->setLeftView(std::make_shared<platform::ui::View>(
+          platform::ui::Rect(0, 0, kPaddingWidth, kPaddingHeight)));
+      field->setLeftViewMode(platform::ui::TextFieldViewMode::Always);
+    }
+  }
+}
+
+void SupportForm::underlineFields() const {
+  for (const Entry& entry : fields_) {
+    XUtility::setUnderLineForUITextField(entry.field.lock());
+  }
+}
+
+void SupportForm::send(const Dictionary& form, const std::weak_ptr<platform::ui::View>& screen) {
+  if (!form) {
+    return;
+  }
+  APIHandler::getInstance()->processAssistance(
+      platform::Value(*form), [screen](bool /*replied*/, const platform::Value& reply) {
+        auto shown = screen.lock();
+        if (!shown) {
+          return;
+        }
+        // Whatever the status: the server's text tells the player how it went.
+        if (const std::string* message = reply["msg"].string()) {
+          XUtility::getInstance()->showAlertBoxInView(shown, *message);
+        }
+      });
+}
+
+}  // namespace orvek

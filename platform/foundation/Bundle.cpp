@@ -27,18 +27,22 @@ Cache& cache() {
   return instance;
 }
 
-Value readInfo(const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / "Info.plist";
+struct ReadInfo {
+  Bundle::InfoState state;
+  Value info;
+};
+
+ReadInfo readInfo(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
-    return Dictionary{};
+    return {Bundle::InfoState::Missing, Dictionary{}};
   }
   auto info = PropertyList::read(file);
   if (!info || !info->isDictionary()) {
     Log::write("Bundle: " + file.string() + " is not a readable property list dictionary");
-    return Dictionary{};
+    return {Bundle::InfoState::Unreadable, Dictionary{}};
   }
-  return std::move(*info);
+  return {Bundle::InfoState::Read, std::move(*info)};
 }
 
 bool isSafeComponent(std::string_view part) {
@@ -77,8 +81,11 @@ std::shared_ptr<Bundle> mainLocked(Cache& c) {
 
 }  // namespace
 
-Bundle::Bundle(std::filesystem::path folder)
-    : folder_(std::move(folder)), info_(readInfo(folder_)) {}
+Bundle::Bundle(std::filesystem::path folder) : folder_(std::move(folder)) {
+  ReadInfo read = readInfo(infoPlistPath());
+  infoState_ = read.state;
+  info_ = std::move(read.info);
+}
 
 std::shared_ptr<Bundle> Bundle::main() {
   Cache& c = cache();

@@ -188,8 +188,8 @@ void checkResourceBundle() {
 void checkAppVersion() {
   if (const auto problem = SetupReport::infoPlistProblem("CFBundleVersion")) {
     SetupReport::logError(*problem +
-                          "; the first request to the account server will stop the game. Add the "
-                          "game's version, for instance "
+                          "; the first request to the account server will stop the game, as "
+                          "every request carries the game's version, for instance "
                           "<key>CFBundleVersion</key><string>1.0</string>.");
   }
 }

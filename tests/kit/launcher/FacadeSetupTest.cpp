@@ -347,5 +347,23 @@ TEST_F(FacadeSetupTest, TheLogNamesTheFileAndKeyBeforeAConfigurationAssertion) {
   }
 }
 
+// A game that installed neither a log sink nor an assertion handler: what it sees on standard error
+// as it stops, each message ending its line so that the next output (the shell's "Aborted") does
+// not run on from it.
+TEST_F(FacadeSetupTest, AnUnhandledAssertionEndsTheGameAfterItsLinesOnStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove(root_ / "bundle" / "OrvekConfig.plist");
+  platform::Bundle::resetCache();
+  EXPECT_DEATH(
+      {
+        platform::Log::setSink({});
+        platform::Assertion::setHandler({});
+        Orvek::getInstance()->setupWithWindow(window_, false);
+      },
+      "Orvek: error: there is no OrvekConfig.plist in [^\n]*\n"
+      "\\[orvek\\] Assertion failed: Can't load OrvekConfig.plist, please check if the file is "
+      "import in the right location\n$");
+}
+
 }  // namespace
 }  // namespace orvek::testing

@@ -13,7 +13,7 @@ namespace orvek {
 
 // The pair of support forms a support screen or the main panel's support tab offers, as their
 // owner keeps them: which form shows, the dictionary each form starts from, and the sending of
-// a filled form with the toast of the answer. One piece, so that both owners handle the forms'
+// a filled form with the toast of the answer. One place, so that both owners handle the forms'
 // listener calls alike.
 //
 // A form hands over its own dictionary. The support screen keeps that very object (edits made

@@ -145,9 +145,10 @@ void checkResourceBundle() {
   if (XUtility::getInstance()->frameworkBundle()) {
     return;
   }
-  std::string searched = platform::Environment::mainBundleDirectory().string();
+  std::string searched =
+      platform::Log::outside(platform::Environment::mainBundleDirectory().string());
   for (const auto& folder : platform::Environment::bundleSearchDirectories()) {
-    searched += ", " + folder.string() + " and its subfolders";
+    searched += ", " + platform::Log::outside(folder.string()) + " and its subfolders";
   }
   platform::Log::write(std::string("Orvek: error: the kit's resource bundle (a folder whose "
                                    "Info.plist has CFBundleIdentifier \"") +
@@ -165,7 +166,7 @@ void checkAppVersion() {
     return;
   }
   const auto info = platform::Bundle::main()->bundlePath() / "Info.plist";
-  platform::Log::write("Orvek: error: " + info.string() +
+  platform::Log::write("Orvek: error: " + platform::Log::outside(info.string()) +
                        " has no CFBundleVersion text; the first request to the account server "
                        "will stop the game. Add the game's version, for instance "
                        "<key>CFBundleVersion</key><string>1.0</string>.");

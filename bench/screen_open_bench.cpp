@@ -5,7 +5,8 @@
 //
 // The store screens are opened with catalogues of a hundred and of ten thousand store packages
 // (with as many packages of another type among them), as a server's configuration may list: the
-// time of an open must not grow with the rows the screen does not show.
+// time of an open must not grow with the rows the screen does not show, nor the time of a row with
+// the rows before it.
 //
 // The kit talks to a closed loopback port, so the panel's inbox request fails at once; what the
 // failures schedule on the main queue is run between opens, outside the timing.
@@ -28,6 +29,7 @@
 #include "Data/UserData.h"
 #include "MenuModel.h"
 #include "Utility/XUtility.h"
+#include "View/Screen/StorePackages.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
@@ -196,6 +198,18 @@ BENCHMARK_CAPTURE(BM_OpenStoreWithCatalogue, PackageScreen, "VCPaymentInApp")
     ->Arg(100)
     ->Arg(10'000)
     ->Unit(benchmark::kMicrosecond);
+
+// Every row's package, as a grid scrolled from its first row to its last asks for them.
+void BM_EveryStorePackageRow(benchmark::State& state) {
+  const Catalogue catalogue(state.range(0));
+  for (auto _ : state) {
+    for (std::int64_t row = 0; row < orvek::StorePackages::count(); ++row) {
+      benchmark::DoNotOptimize(orvek::StorePackages::at(row));
+    }
+  }
+  state.counters["packages"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_EveryStorePackageRow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

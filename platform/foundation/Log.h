@@ -12,7 +12,7 @@ class Log {
  public:
   using Sink = std::function<void(std::string_view line)>;
 
-  // How much of one piece of outside text a line shows, in bytes of the text as it came.
+  // How much of one outside text a line shows, in bytes of the text as it came.
   static constexpr std::size_t kOutsideTextLimit = 300;
 
   // Writes one line. Control characters in it are escaped as outside() does, so that no line can

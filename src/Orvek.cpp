@@ -171,9 +171,10 @@ void checkResourceBundle() {
   if (XUtility::getInstance()->frameworkBundle()) {
     return;
   }
-  std::string searched = platform::Environment::mainBundleDirectory().string();
+  std::string searched =
+      platform::Log::outside(platform::Environment::mainBundleDirectory().string());
   for (const auto& folder : platform::Environment::bundleSearchDirectories()) {
-    searched += ", " + folder.string() + " and its subfolders";
+    searched += ", " + platform::Log::outside(folder.string()) + " and its subfolders";
   }
   platform::Log::write(std::string("Orvek: error: the kit's resource bundle (a folder whose "
                                    "Info.plist has CFBundleIdentifier \"") +

@@ -39,7 +39,8 @@ ReadInfo readInfo(const std::filesystem::path& file) {
   }
   auto info = PropertyList::read(file);
   if (!info || !info->isDictionary()) {
-    Log::write("Bundle: " + file.string() + " is not a readable property list dictionary");
+    Log::write("Bundle: " + Log::outside(file.string()) +
+               " is not a readable property list dictionary");
     return {Bundle::InfoState::Unreadable, Dictionary{}};
   }
   return {Bundle::InfoState::Read, std::move(*info)};
@@ -134,8 +135,8 @@ std::optional<std::string> Bundle::bundleIdentifier() const {
 std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name,
                                                              std::string_view type) const {
   if (name.empty() || !isSafeComponent(name) || !isSafeComponent(type)) {
-    Log::write("Bundle: refused the resource name \"" + std::string(name) + "\" of type \"" +
-               std::string(type) + "\"");
+    Log::write("Bundle: refused the resource name \"" + Log::outside(name) + "\" of type \"" +
+               Log::outside(type) + "\"");
     return std::nullopt;
   }
   std::string file(name);

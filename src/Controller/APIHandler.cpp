@@ -182,7 +182,7 @@ std::string APIHandler::describeReply(const std::optional<platform::Value>& repl
   // thing a developer needs. A success's text says nothing more than its status.
   const std::string* msg = (*object)["msg"].string();
   if (status != 1 && msg && !msg->empty()) {
-    text += ": \"" + *msg + "\"";
+    text += ": \"" + platform::Log::outside(*msg) + "\"";
   }
   return text;
 }

@@ -20,13 +20,14 @@ std::optional<std::string> SetupReport::infoPlistProblem(std::string_view key) {
 
 std::string SetupReport::missingFileProblem(std::string_view fileName) {
   return "there is no " + std::string(fileName) + " in " +
-         platform::Bundle::main()->bundlePath().string() +
+         platform::Log::outside(platform::Bundle::main()->bundlePath().string()) +
          ", the game's main bundle folder (platform::Environment::setMainBundleDirectory names it; "
          "the working directory when unset)";
 }
 
 std::string SetupReport::unreadableFileProblem(const std::filesystem::path& file) {
-  return file.string() + " is not a readable property list (XML or binary) holding a dictionary";
+  return platform::Log::outside(file.string()) +
+         " is not a readable property list (XML or binary) holding a dictionary";
 }
 
 std::optional<std::string> SetupReport::keyProblem(const std::filesystem::path& file,
@@ -39,7 +40,7 @@ std::optional<std::string> SetupReport::keyProblem(const std::filesystem::path& 
   }
   // Missing, empty and not text read alike to the kit; the developer needs to know which.
   const char* why = value.isNil() ? "" : text ? " (it is empty)" : " (it is not a string)";
-  return file.string() + " has no " + std::string(key) + " text" + why;
+  return platform::Log::outside(file.string()) + " has no " + std::string(key) + " text" + why;
 }
 
 void SetupReport::logError(std::string_view text) {

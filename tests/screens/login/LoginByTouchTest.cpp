@@ -5,11 +5,15 @@
 #include <string>
 
 #include "Orvek.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 #include "screens/HostHands.h"
 #include "screens/ScreenFixture.h"
 
 namespace orvek::testing {
 namespace {
+
+using platform::ui::View;
 
 // The login screen as a game shows it: the facade opens it, the player types and taps through
 // the window, the game pumps. Nothing lays it out but the loop, the touch and the picture.
@@ -36,14 +40,23 @@ TEST_F(LoginByTouchTest, ANameAndPasswordTypedAndTheLoginButtonTouchedSendTheLog
   })) << "the typed name is what the server hears";
 }
 
-TEST_F(LoginByTouchTest, TheRegisterButtonTouchedShowsTheRegisterForm) {
+TEST_F(LoginByTouchTest, TheRegisterFormOpenedByTouchKeepsWhatWasTypedThroughATurn) {
   const HostHands hands(window_);
   Orvek::getInstance()->showLoginScreen();
   hands.frames();
   ASSERT_TRUE(hands.tap(hands.shownNamed("buttonRegister"))) << hands.dump();
   hands.frames();
   EXPECT_FALSE(hands.shownNamed("buttonLogin")) << "the login form is covered\n" << hands.dump();
-  EXPECT_TRUE(hands.shownNamed("tfUsername") || hands.shownNamed("tfUserName")) << hands.dump();
+  ASSERT_TRUE(hands.type(hands.shownNamed("tfUsername"), "dave")) << hands.dump();
+  View::firstResponder()->resignFirstResponder();
+
+  // The player turns the device: the register form is rebuilt for the landscape screen.
+  platform::ui::Application::shared().rotate(platform::ui::InterfaceOrientation::LandscapeLeft);
+  hands.frames();
+  const auto name =
+      std::dynamic_pointer_cast<platform::ui::TextField>(hands.shownNamed("tfUsername"));
+  ASSERT_TRUE(name) << hands.dump();
+  EXPECT_EQ(name->text(), "dave");
 }
 
 }  // namespace

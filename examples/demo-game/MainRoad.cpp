@@ -11,7 +11,6 @@
 #include "Utility/IAPUtility.h"
 #include "View/ATControl/ATButton.h"
 #include "View/ATView.h"
-#include "View/Screen/CellAssistanceHorizotal.h"
 #include "View/Screen/CellButtonTransactionCollectionViewCell.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/IAPCollectionViewCell.h"
@@ -29,13 +28,10 @@
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/packs/PlaceholderTextView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
@@ -292,41 +288,44 @@ void MainRoad::readMessage(const std::shared_ptr<MainViewController>& panel) {
 void MainRoad::sendSupportForms(const std::shared_ptr<MainViewController>& panel) {
   narrator_.step("Send a game problem on the support tab");
   pickTab(*panel, "HELP");
-  const auto game = contentOf<GameErrorCollectionViewCell>(*panel);
-  type(game->tfServer(), "S1");
-  type(game->tfUsername(), "Rồng Lửa");
-  type(game->tfEmailOrPhone(), "0900000001");
-  type(game->tvGameError(), "Mất vật phẩm sau khi nâng cấp");
+  contentOf<GameErrorCollectionViewCell>(*panel);
+  fill({{"tfServer", "S1"},
+        {"tfUsername", "Rồng Lửa"},
+        {"tfEmailOrPhone", "0900000001"},
+        {"tvGameError", "Mất vật phẩm sau khi nâng cấp"}});
+  const auto date =
+      std::dynamic_pointer_cast<platform::ui::TextField>(game_.player().shownNamed("tfTimeError"));
   narrator_.say("filled the game-problem form; the date field shows " +
-                inQuotes(game->tfTimeError()->text()));
+                inQuotes(date ? date->text() : std::string()));
   showPanel(*panel);
-  sendAndWaitForToast(game->buttonOk(), "the game-problem form");
+  sendAndWaitForToast(game_.player().shownNamed("buttonOk"), "the game-problem form");
 
   narrator_.step("Send a payment problem on the support tab");
-  tapSegment(game->segment(), 1, "the payment-problem segment");
-  const auto purchase = contentOf<MoneyErrorCollectionViewCell>(*panel);
-  for (const auto& [field, text] :
-       {std::pair{purchase->tfServer(), "S1"}, std::pair{purchase->tfUserName(), "Rồng Lửa"},
-        std::pair{purchase->tfTypeCharge(), "IAP"}, std::pair{purchase->tfCodeTrade(), "GD-0001"},
-        std::pair{purchase->tfPhoneNumber(), "0900000001"}}) {
-    type(field, text);
-  }
+  tapSegment(std::dynamic_pointer_cast<platform::ui::SegmentedControl>(
+                 game_.player().shownNamed("segment")),
+             1, "the payment-problem segment");
+  contentOf<MoneyErrorCollectionViewCell>(*panel);
+  fill({{"tfServer", "S1"},
+        {"tfUserName", "Rồng Lửa"},
+        {"tfTypeCharge", "IAP"},
+        {"tfCodeTrade", "GD-0001"},
+        {"tfPhoneNumber", "0900000001"}});
   narrator_.say("switched the segment to the payment-problem form and filled it");
   showPanel(*panel);
-  sendAndWaitForToast(purchase->buttonOk(), "the payment-problem form");
+  sendAndWaitForToast(game_.player().shownNamed("buttonOk"), "the payment-problem form");
 }
 
 void MainRoad::editProfile(const std::shared_ptr<MainViewController>& panel) {
   narrator_.step("Edit the profile on the account tab");
   pickTab(*panel, "ACCOUNT");
-  const auto summary = contentOf<InfoCollectionViewCell>(*panel);
-  tap(summary->buttonEdit(), "the account tab's edit button");
-  const auto form = contentOf<UpdateInfoCollectionViewCell>(*panel);
-  clearAndType(form->tfAddress(), kNewAddress);
+  contentOf<InfoCollectionViewCell>(*panel);
+  tap(game_.player().shownNamed("buttonEdit"), "the account tab's edit button");
+  contentOf<UpdateInfoCollectionViewCell>(*panel);
+  clearAndType(game_.player().shownNamed("tfAddress"), kNewAddress);
   game_.player().dismissKeyboard();
   narrator_.say("typed the address " + inQuotes(kNewAddress));
   showPanel(*panel);
-  tap(form->buttonUpdate(), "the form's update button");
+  tap(game_.player().shownNamed("buttonUpdate"), "the form's update button");
 
   // An account with a password confirms the change with it in a popup; a quick-play account
   // has none, and the form sends at once.
@@ -352,9 +351,9 @@ void MainRoad::editProfile(const std::shared_ptr<MainViewController>& panel) {
 
 void MainRoad::signOut(const std::shared_ptr<MainViewController>& panel) {
   narrator_.step("Sign out with the account tab's button");
-  const auto summary = contentOf<InfoCollectionViewCell>(*panel);
+  contentOf<InfoCollectionViewCell>(*panel);
   const std::size_t logouts = game_.logouts();
-  tap(summary->buttonSignout(), "the account tab's sign-out button");
+  tap(game_.player().shownNamed("buttonSignout"), "the account tab's sign-out button");
   waitFor([&] { return game_.logouts() > logouts; }, "the logout");
   if (std::dynamic_pointer_cast<MainViewController>(topScreen())) {
     throw StepFailure("the main panel is still open after the logout");
@@ -392,21 +391,15 @@ void MainRoad::sendFromSupportScreen() {
   if (!screen) {
     throw StepFailure("showAssisstantScreen() opened no support screen:\n" + game_.player().dump());
   }
-  const auto form = std::dynamic_pointer_cast<CellAssistanceHorizotal>(
-      screen->tableView()->cellForRow(platform::ui::IndexPath::forRow(0, 0)));
-  if (!form) {
-    throw StepFailure("the support screen shows no game-problem form:\n" + game_.player().dump());
-  }
   narrator_.say("the game opened the support screen (showAssisstantScreen)");
-  type(form->tfServer(), "S1");
-  type(form->tfUsername(), "Rồng Lửa");
-  type(form->tfEmailOrPhone(), "0900000001");
-  type(form->tvGameError(), "Không vào được bản đồ mới");
+  fill({{"tfServer", "S1"},
+        {"tfUsername", "Rồng Lửa"},
+        {"tfEmailOrPhone", "0900000001"},
+        {"tvGameError", "Không vào được bản đồ mới"}});
   narrator_.say("filled its game-problem form");
   narrator_.screen(*game_.window());
-  sendAndWaitForToast(game_.player().shownNamed("sendBtnClicked", form),
-                      "the support screen's form");
-  tap(game_.player().shownNamed("buttonCloseClicked", form), "the form's close button");
+  sendAndWaitForToast(game_.player().shownNamed("sendBtnClicked"), "the support screen's form");
+  tap(game_.player().shownNamed("buttonCloseClicked"), "the form's close button");
   if (std::dynamic_pointer_cast<VCAssistance>(topScreen())) {
     throw StepFailure("the support screen is still open after its close button");
   }
@@ -560,6 +553,17 @@ void MainRoad::type(const std::shared_ptr<platform::ui::View>& field, std::strin
                       "the focus, or the field refused the text");
   }
   game_.frame();
+}
+
+void MainRoad::fill(const std::vector<std::pair<std::string_view, std::string_view>>& texts) {
+  for (const auto& [name, text] : texts) {
+    const auto field = game_.player().shownNamed(name);
+    if (!field) {
+      throw StepFailure("the form shows no " + inQuotes(name) + " field:\n" +
+                        game_.player().dump());
+    }
+    type(field, text);
+  }
 }
 
 void MainRoad::clearAndType(const std::shared_ptr<platform::ui::View>& field,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 class CollectionView;
@@ -87,6 +89,8 @@ class MainRoad {
   void closePanel();
   // Taps a form's text field or text view and types `text` into it.
   void type(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
+  // Types each text into the field of that name that shows; throws when one does not.
+  void fill(const std::vector<std::pair<std::string_view, std::string_view>>& texts);
   // Taps a text field, deletes what it holds and types `text`.
   void clearAndType(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
   // Taps `send` and waits for the toast of the server's reply.

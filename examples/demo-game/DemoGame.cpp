@@ -21,7 +21,8 @@ namespace orvek::demo {
 namespace {
 
 // Enough for the longest animation of the kit (fades and popovers take a quarter second).
-constexpr double kSettleSeconds = 1.0;
+constexpr int kSettleFrames = 60;
+constexpr double kFrameSeconds = 1.0 / 60;
 
 // The application object a host hands along with its launch.
 class DemoApplication : public platform::Object {
@@ -61,7 +62,8 @@ void DemoGame::launch(const GameFolders& folders) {
   title->setText("Orvek demo game");
   gameScreen_->view()->addSubview(title);
   window_->setRootViewController(gameScreen_);
-  driver_ = std::make_unique<platform::ui::testing::Driver>(window_);
+  window_->makeKeyAndVisible();
+  player_ = std::make_unique<Player>(window_);
 
   listenToTheKit();
   Orvek::getInstance()->setupWithWindow(window_, false);
@@ -70,6 +72,16 @@ void DemoGame::launch(const GameFolders& folders) {
 }
 
 void DemoGame::listenToTheKit() {
+  auto& bus = platform::NotificationCenter::defaultCenter();
+  bus.addObserver(listener_, Event_ShowToast, [this](const platform::Notification& post) {
+    const platform::Value& message = post.userInfo["msg"];
+    // A toast without a message still counts: the kit answered.
+    toasts_.push_back(message.isAbsent()   ? std::string()
+                      : message.isString() ? *message.string()
+                                           : message.description());
+  });
+  bus.addObserver(listener_, Event_ATButtonExpand,
+                  [this](const platform::Notification&) { ++launcherOpenings_; });
   auto facade = Orvek::getInstance();
   facade->handleLoginWithCompletion([this](const platform::Value& payload) {
     ++logins_;
@@ -96,17 +108,29 @@ void DemoGame::forwardApplicationLaunch() {
   bus.post(Event_AppDidBecomeActive);
 }
 
+void DemoGame::frame() {
+  platform::RunLoop::main().advance(kFrameSeconds);
+  platform::RunLoop::main().runOnce();
+}
+
 void DemoGame::settle() {
-  platform::RunLoop::main().advance(kSettleSeconds);
+  for (int i = 0; i < kSettleFrames; ++i) {
+    frame();
+  }
   reportToasts();
 }
 
+std::optional<std::string> DemoGame::lastToast() const {
+  if (toasts_.empty()) {
+    return std::nullopt;
+  }
+  return toasts_.back();
+}
+
 void DemoGame::reportToasts() {
-  const auto toasts = bus_.payloadsOf(Event_ShowToast);
-  for (; toastsReported_ < toasts.size(); ++toastsReported_) {
-    const platform::Value& message = toasts[toastsReported_]["msg"];
-    if (!message.isAbsent()) {
-      narrator_.toast(message.isString() ? *message.string() : message.description());
+  for (; toastsReported_ < toasts_.size(); ++toastsReported_) {
+    if (!toasts_[toastsReported_].empty()) {
+      narrator_.toast(toasts_[toastsReported_]);
     }
   }
 }

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "examples/demo-game/Player.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/testing/BusRecorder.h"
-#include "platform/ui/testing/Driver.h"
 
 namespace platform::ui {
 class ViewController;
@@ -29,8 +31,9 @@ struct GameFolders {
 
 // The host game: it owns the window, sets the kit up over it exactly as a game's start-up code
 // does, forwards the application's launch and activation, and hears the five game callbacks
-// (each printed with its dictionary and counted, so the road can wait for them). A person's
-// touches reach the window through the UI layer's driver. Main thread only.
+// (each printed with its dictionary and counted, so the road can wait for them). It pumps the
+// loop once a frame as a game does; the player's touches and typing reach the window through
+// Player. Main thread only.
 class DemoGame {
  public:
   explicit DemoGame(Narrator& narrator);
@@ -44,11 +47,16 @@ class DemoGame {
   void launch(const GameFolders& folders);
 
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
-  platform::ui::testing::Driver& driver() { return *driver_; }
-  // Every post on the event bus since launch.
-  const platform::ui::testing::BusRecorder& bus() const { return bus_; }
+  const Player& player() const { return *player_; }
+  // The toasts the kit asked for since launch, and how often the launcher button opened.
+  std::size_t toasts() const { return toasts_.size(); }
+  std::optional<std::string> lastToast() const;
+  std::size_t launcherOpenings() const { return launcherOpenings_; }
 
-  // Runs what is due and lets every animation (launcher fades, popovers) finish.
+  // One frame of the game: the clock moves on by a sixtieth of a second and the loop runs one
+  // turn (what is due runs, what changed is laid out).
+  void frame();
+  // Frames until every animation (launcher fades, popovers) has finished.
   void settle();
   // Prints the toasts asked for since the last call.
   void reportToasts();
@@ -63,10 +71,13 @@ class DemoGame {
   void forwardApplicationLaunch();
 
   Narrator& narrator_;
-  platform::ui::testing::BusRecorder bus_;
+  // The bus follows this token weakly: the game stops listening when it goes.
+  std::shared_ptr<int> listener_ = std::make_shared<int>(0);
+  std::vector<std::string> toasts_;
+  std::size_t launcherOpenings_ = 0;
   std::shared_ptr<platform::ui::Window> window_;
   std::shared_ptr<platform::ui::ViewController> gameScreen_;
-  std::unique_ptr<platform::ui::testing::Driver> driver_;
+  std::unique_ptr<Player> player_;
   std::size_t logins_ = 0;
   std::size_t logouts_ = 0;
   std::size_t payments_ = 0;

@@ -4,8 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
+class CollectionView;
+class SegmentedControl;
 class View;
 class ViewController;
 }  // namespace platform::ui
@@ -38,6 +42,8 @@ class MainRoad {
   static constexpr double kReplySeconds = 10.0;
   static constexpr const char* kGameServerID = "1";
   static constexpr const char* kCharacterID = "hero-1";
+  // The most drags a player makes to bring a list's end into view.
+  static constexpr int kMostDrags = 20;
 
   // Gives a player earlier trades, so that the history has a second page; only a server the
   // demo runs itself can.
@@ -69,16 +75,27 @@ class MainRoad {
 
   void tapLauncher();
   void tapControl(std::string_view name);
+  // A finger on `view`; throws unless the touch reached it.
   void tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
+  // A finger on segment `index` of `control`; throws unless the segment is then picked.
+  void tapSegment(const std::shared_ptr<platform::ui::SegmentedControl>& control, int index,
+                  std::string_view what);
+  // Drags `list` up until its last item shows; that item's cell as a T, or nullptr.
+  template <class T>
+  std::shared_ptr<T> scrollToLastItem(const std::shared_ptr<platform::ui::CollectionView>& list);
   // Prints the panel as the player sees it.
   void showPanel(MainViewController& panel);
   // Closes the panel with its close button when it is still open.
   void closePanel();
-  // Types `text` into a form's text field or text view.
+  // Taps a form's text field or text view and types `text` into it.
   void type(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
+  // Types each text into the field of that name that shows; throws when one does not.
+  void fill(const std::vector<std::pair<std::string_view, std::string_view>>& texts);
+  // Taps a text field, deletes what it holds and types `text`.
+  void clearAndType(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
   // Taps `send` and waits for the toast of the server's reply.
   void sendAndWaitForToast(const std::shared_ptr<platform::ui::View>& send, std::string_view what);
-  // Picks the panel's tab at `index` and lets what it asks for arrive.
+  // Touches the panel's tab at `index` and waits for the reply to what it asks for.
   void pickTab(const MainViewController& panel, int index);
   // Picks the panel's first tab of `type`; throws when the server's menu lists none.
   void pickTab(const MainViewController& panel, std::string_view type);
@@ -90,6 +107,9 @@ class MainRoad {
   // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status
   // other than 1), or kReplySeconds pass; throws unless `done`.
   void waitFor(const std::function<bool()>& done, std::string_view what);
+  // Waits for the reply to the kit's next request of `command`, whatever it holds: true when the
+  // server accepted it, false when it refused. Throws when no reply came.
+  bool waitForReply(std::string_view command, std::string_view what);
 
   DemoGame& game_;
   Narrator& narrator_;

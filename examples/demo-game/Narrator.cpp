@@ -36,6 +36,15 @@ constexpr std::string_view kNoReplyMark = "\" got no reply";
 constexpr std::string_view kStatusMark = " replied with status ";
 constexpr std::string_view kClientPrefix = "APIHandler: ";
 
+// The command of a request line: "\"inbox\" replied with status 1" -> inbox.
+std::string_view endedCommand(std::string_view line) {
+  if (line.empty() || line.front() != '"') {
+    return {};
+  }
+  const auto end = line.find('"', 1);
+  return end == std::string_view::npos ? std::string_view() : line.substr(1, end - 1);
+}
+
 }  // namespace
 
 Narrator::Narrator(bool verbose) : verbose_(verbose) {}
@@ -66,8 +75,13 @@ void Narrator::logLine(std::string_view source, std::string_view line, bool show
       tail_.pop_front();
     }
     if (source == "kit" && line.rfind(kClientPrefix, 0) == 0) {
-      if (line.find(kNoReplyMark) != std::string_view::npos) {
+      const bool noReply = line.find(kNoReplyMark) != std::string_view::npos;
+      if (noReply) {
         ++unanswered_;
+      }
+      if (const auto command = endedCommand(line.substr(kClientPrefix.size()));
+          noReply || line.find(kStatusMark) != std::string_view::npos) {
+        ++ended_[std::string(command)];
       }
       const auto status = line.find(kStatusMark);
       if (status != std::string_view::npos && line.substr(status + kStatusMark.size()) != "1") {
@@ -99,18 +113,25 @@ void Narrator::drawScreens(std::filesystem::path folder,
 }
 
 void Narrator::drawStep() {
+  if (drawn_ != step_) {
+    drawPicture();
+  }
+}
+
+void Narrator::drawPicture() {
   const auto window = window_.lock();
-  if (!window || step_ == 0 || drawn_ == step_) {
+  if (!window || step_ == 0) {
     return;
   }
+  const bool first = drawn_ != step_;
   drawn_ = step_;
-  // Collections place their items when laid out; draw what the player would see.
-  window->layoutIfNeeded();
   const auto path = screens_ / fileName(step_, title_);
   if (const auto failure = platform::render::Renderer::renderToPng(*window, path)) {
     throw StepFailure("cannot draw the screen into " + path.string() + ": " + *failure);
   }
-  print("   picture: " + path.string());
+  if (first) {
+    print("   picture: " + path.string());
+  }
 }
 
 std::string Narrator::fileName(int step, std::string_view title) {
@@ -147,6 +168,9 @@ void Narrator::say(std::string_view text) {
 }
 
 void Narrator::screen(const platform::ui::View& root) {
+  // The step's picture is the window as it is now, while the step's screen shows; a later
+  // moment of the same step draws over it.
+  drawPicture();
   if (!verbose_) {
     return;
   }
@@ -173,6 +197,12 @@ void Narrator::toast(std::string_view text) {
 std::size_t Narrator::unansweredRequests() const {
   std::lock_guard lock(mutex_);
   return unanswered_;
+}
+
+std::size_t Narrator::endedRequests(std::string_view command) const {
+  std::lock_guard lock(mutex_);
+  const auto found = ended_.find(command);
+  return found == ended_.end() ? 0 : found->second;
 }
 
 std::size_t Narrator::refusedReplies() const {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,20 +41,21 @@ class Narrator {
   void captureKitLog();
   platform::Log::Sink serverLog();
 
-  // From now on each step ends with a picture of `window` in `folder` (created when missing),
-  // named by the step's number and title: "03-the-login-screen.png". A step ends when the next
-  // begins or at drawStep().
+  // From now on each step leaves a picture of `window` in `folder` (created when missing),
+  // named by the step's number and title: "03-the-login-screen.png". The picture is taken each
+  // time the step shows its screen (screen()), the last one standing; a step that showed none is
+  // drawn as it ends (when the next begins, or at drawStep()).
   void drawScreens(std::filesystem::path folder, std::weak_ptr<platform::ui::Window> window);
-  // Draws the picture of the step under way now (the last step, or the one that failed); nothing
-  // when pictures were not asked for or the window is gone. Throws StepFailure when the file
-  // cannot be written.
+  // Draws the picture of the step under way now unless it has one (the last step, or the one
+  // that failed); nothing when pictures were not asked for or the window is gone. Throws
+  // StepFailure when the file cannot be written.
   void drawStep();
 
   void step(std::string_view title);
   int stepNumber() const { return step_; }
   const std::string& stepTitle() const { return title_; }
   void say(std::string_view text);
-  // What is on screen, from `root` down.
+  // What is on screen, from `root` down, printed when verbose; the step's picture of the window.
   void screen(const platform::ui::View& root);
   void callback(std::string_view name);
   void callback(std::string_view name, const platform::Value& payload);
@@ -60,6 +63,9 @@ class Narrator {
 
   // How many requests the kit has seen end without a reply so far.
   std::size_t unansweredRequests() const;
+  // How many requests of `command` ("inbox", "trans") have ended so far, with a reply or
+  // without: what a step waits for when the reply's content is the server's business.
+  std::size_t endedRequests(std::string_view command) const;
   // How many replies so far had a status other than 1 (a refusal, an expired token), and how
   // the kit logged the latest one.
   std::size_t refusedReplies() const;
@@ -77,6 +83,7 @@ class Narrator {
 
   void logLine(std::string_view source, std::string_view line, bool show);
   void print(std::string_view text);
+  void drawPicture();
   static std::string fileName(int step, std::string_view title);
 
   const bool verbose_;
@@ -89,6 +96,7 @@ class Narrator {
   mutable std::mutex mutex_;
   std::deque<std::string> tail_;
   std::size_t unanswered_ = 0;
+  std::map<std::string, std::size_t, std::less<>> ended_;
   std::size_t refused_ = 0;
   std::string lastRefusal_;
 };

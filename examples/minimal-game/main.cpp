@@ -1,9 +1,12 @@
 // minimal-game: the least a game does with the kit. It writes its main bundle, sets the kit up
 // over its window, pumps the main loop once a frame, logs in with play now by touching the login
-// screen, hears the kit's callbacks and logs out.
+// screen, opens the main panel and touches each of its tabs, hears the kit's callbacks and logs
+// out. It only pumps, touches and draws: the kit's screens lay themselves out.
 //   usage: minimal-game SERVER_URL     (an account server knowing app "minimal-game", key "secret")
-// Exit status: 0 when the player logged in and out, 1 when a step did not happen in time.
+// Exit status: 0 when the player logged in, saw every tab of the panel and logged out; 1 when a
+// step did not happen in time.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,20 +49,56 @@ bool pumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
-// The view of that name on screen, as a person would look for the button.
-std::shared_ptr<View> findShown(const std::shared_ptr<View>& view, const std::string& name) {
-  if (!view || view->isHidden()) {
-    return nullptr;
+// The view of that name a person sees on the window.
+std::shared_ptr<View> findShown(const std::shared_ptr<platform::ui::Window>& window,
+                                const std::string& name) {
+  return window->frontMostShown([&](const View& view) { return view.name() == name; });
+}
+
+void tapCentre(const std::shared_ptr<platform::ui::Window>& window,
+               const std::shared_ptr<View>& view) {
+  window->tap(view->convertPointTo(view->bounds().center(), nullptr));
+}
+
+// Opens the main panel, touches each tab in its strip and checks that the panel's content shows
+// a page for it; closes the panel. False when a tab showed nothing.
+bool visitEveryTab(const std::shared_ptr<platform::ui::Window>& window) {
+  orvek::Orvek::getInstance()->showPaymentScreen();
+  std::shared_ptr<View> strip;
+  std::shared_ptr<View> content;
+  if (!pumpUntil([&] {
+        strip = findShown(window, "tagCollectionView");
+        content = findShown(window, "contentCollectionView");
+        return strip && content && !strip->subviews().empty();
+      })) {
+    std::cerr << "minimal-game: the main panel shows no tabs\n";
+    return false;
   }
-  if (view->name() == name) {
-    return view;
-  }
-  for (const auto& child : view->subviews()) {
-    if (auto found = findShown(child, name)) {
-      return found;
+  // The strip's items, top to bottom, as the player sees them.
+  std::vector<std::shared_ptr<View>> tabs;
+  for (const auto& cell : strip->subviews()) {
+    if (window->frontMostShown([&](const View& view) { return &view == cell.get(); })) {
+      tabs.push_back(cell);
     }
   }
-  return nullptr;
+  std::sort(tabs.begin(), tabs.end(),
+            [](const auto& a, const auto& b) { return a->frame().minY() < b->frame().minY(); });
+  for (std::size_t index = 0; index < tabs.size(); ++index) {
+    tapCentre(window, tabs[index]);
+    const bool shown = pumpUntil([&] {
+      return window->frontMostShown(
+                 [&](const View& view) { return view.superview() == content; }) != nullptr;
+    });
+    std::cout << "tab " << index + 1 << " of " << tabs.size() << ": "
+              << (shown ? "shows its page" : "shows nothing") << "\n";
+    if (!shown) {
+      return false;
+    }
+  }
+  if (const auto close = findShown(window, "buttonClose")) {
+    tapCentre(window, close);
+  }
+  return !tabs.empty();
 }
 
 }  // namespace
@@ -107,21 +147,23 @@ int main(int argc, char** argv) {
     return playNow != nullptr;
   });
   if (shown) {
-    window->tap(playNow->convertPointTo(playNow->bounds().center(), nullptr));
+    tapCentre(window, playNow);
   }
   const bool in = shown && pumpUntil([&] { return loggedIn; });
-  if (in) {
+  const bool panel = in && visitEveryTab(window);
+  if (panel) {
     platform::NotificationCenter::defaultCenter().post(orvek::Request_Logout);
   }
-  const bool out = in && pumpUntil([&] { return loggedOut; });
+  const bool out = panel && pumpUntil([&] { return loggedOut; });
 
   std::error_code ignored;
   fs::remove_all(home, ignored);
   if (!out) {
     std::cerr << "minimal-game: "
-              << (!shown ? "no login screen"
-                  : !in  ? "no login"
-                         : "no logout")
+              << (!shown   ? "no login screen"
+                  : !in    ? "no login"
+                  : !panel ? "the main panel's tabs did not all show"
+                           : "no logout")
               << "\n";
     return 1;
   }

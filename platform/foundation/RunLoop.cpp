@@ -127,6 +127,7 @@ std::size_t RunLoop::runOnce() {
   for (std::size_t i = 0; i < due && fireNextDueTimer(limit); ++i) {
     ++ran;
   }
+  endTurn();
   return ran;
 }
 
@@ -134,9 +135,50 @@ void RunLoop::runUntilIdle() {
   for (;;) {
     const bool ranTasks = runQueued() > 0;
     const bool firedTimer = fireNextDueTimer(now());
-    if (!ranTasks && !firedTimer) {
+    if (ranTasks || firedTimer) {
+      continue;
+    }
+    // What the observers do (a layout) may queue work of its own; idle means none is left.
+    endTurn();
+    if (!hasDueWork()) {
       return;
     }
+  }
+}
+
+bool RunLoop::hasDueWork() {
+  const double limit = now();
+  std::lock_guard lock(mutex_);
+  return !queue_.empty() || (!timers_.empty() && timers_.begin()->first <= limit);
+}
+
+RunLoop::ObserverId RunLoop::addTurnObserver(Task observer) {
+  std::lock_guard lock(mutex_);
+  const ObserverId id = nextObserverId_++;
+  turnObservers_.emplace(id, std::move(observer));
+  return id;
+}
+
+void RunLoop::removeTurnObserver(ObserverId id) {
+  Task doomed;
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto found = turnObservers_.find(id); found != turnObservers_.end()) {
+      doomed = std::move(found->second);
+      turnObservers_.erase(found);
+    }
+  }
+}
+
+void RunLoop::endTurn() {
+  // A copy: an observer may add or remove observers.
+  std::map<ObserverId, Task> observers;
+  {
+    std::lock_guard lock(mutex_);
+    observers = turnObservers_;
+  }
+  for (const auto& [id, observer] : observers) {
+    observer();
   }
 }
 

@@ -18,6 +18,7 @@ class RunLoop {
  public:
   using Task = std::function<void()>;
   using TimerId = std::uint64_t;
+  using ObserverId = std::uint64_t;
 
   static RunLoop& main();
 
@@ -52,6 +53,12 @@ class RunLoop {
   // of real time have passed. Returns whether `done` became true.
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0);
 
+  // Main thread: `observer` runs at the end of every turn (each runOnce, and each time
+  // runUntilIdle, advance or runUntil have run out of work), the way a phone's loop lays out and
+  // commits what the turn changed. Observers outlive reset(). Returns an id for removal.
+  ObserverId addTurnObserver(Task observer);
+  void removeTurnObserver(ObserverId id);
+
   // Drops every queued task and timer (tests start from a clean loop).
   void reset();
   bool hasPendingTasks() const;
@@ -66,12 +73,16 @@ class RunLoop {
 
   std::size_t runQueued();
   bool fireNextDueTimer(double limit);
+  void endTurn();
+  bool hasDueWork();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> queue_;
   std::multimap<double, Timer> timers_;
   TimerId nextTimerId_ = 1;
+  std::map<ObserverId, Task> turnObservers_;
+  ObserverId nextObserverId_ = 1;
   bool manual_ = false;
   double manualNow_ = 0.0;
   std::chrono::steady_clock::time_point origin_;

@@ -13,6 +13,8 @@ platform::ui::Bitmap Renderer::render(const platform::ui::View& view, double sca
   if (!(scale > 0) || !std::isfinite(scale)) {
     return {};
   }
+  // The picture shows the frames pending layouts give, as the phone's does.
+  platform::ui::View::layoutTreeIfNeeded(view);
   const auto pixels = [scale](double points) {
     const double size = std::ceil(points * scale);
     return std::isfinite(size) && size > 0 ? static_cast<int>(std::min<double>(size, kMaxPixels))

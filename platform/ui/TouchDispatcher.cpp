@@ -57,6 +57,9 @@ std::shared_ptr<View> TouchDispatcher::began(Point windowPoint) {
   if (!root) {
     return nullptr;
   }
+  // The finger lands on the frames pending layouts give, as on the phone, where the loop lays
+  // out at the end of the turn before any touch is handled.
+  root->layoutIfNeeded();
   auto hit = root->hitTest(root->convertPointFrom(windowPoint, nullptr));
   if (!hit) {
     return nullptr;

@@ -11,7 +11,8 @@ class View;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Delivers one finger's touches to a view tree, the way the phone does:
-// - Began hit-tests the root (hidden, transparent and non-interactive views let the touch through
+// - Began lays the root's tree out (what is marked for layout gets its frames first), then
+//   hit-tests the root (hidden, transparent and non-interactive views let the touch through
 //   to the views below) and remembers the view it found; Moved, Ended and Cancelled go to that
 //   view, wherever the finger is. A control tracks the sequence itself (a drag, a tap).
 // - A tap (Began then Ended without the finger leaving the hit view) fires the first tap

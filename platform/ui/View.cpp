@@ -336,6 +336,13 @@ void View::layoutIfNeeded() {
   }
 }
 
+void View::layoutTreeIfNeeded(const View& view) {
+  // Laying out is the tree's own bookkeeping, as a layer's display cache is: a caller that only
+  // reads the tree (a renderer) still sees it laid out. Views are never defined const.
+  auto& root = const_cast<View&>(*rootOf(&view));
+  root.layoutIfNeeded();
+}
+
 void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
   if (!constraint) {
     return;

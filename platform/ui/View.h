@@ -134,8 +134,14 @@ class View : public std::enable_shared_from_this<View> {
 
   // --- layout ---
   virtual void layoutSubviews() {}
+  // Marks the view for layout; the next touch, picture or loop turn lays it out, or
+  // layoutIfNeeded at once. Size changes, added subviews and list reloads mark it too.
   void setNeedsLayout() { needsLayout_ = true; }
+  bool needsLayout() const { return needsLayout_; }
   void layoutIfNeeded();
+  // Lays out the whole tree `view` is in, from its root: what the phone does before it draws a
+  // picture or hit-tests a touch, so both see the frames the pending layouts give.
+  static void layoutTreeIfNeeded(const View& view);
   void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
   const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
 

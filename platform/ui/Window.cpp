@@ -1,6 +1,11 @@
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -8,11 +13,81 @@
 
 namespace platform::ui {
 
+namespace {
+
+// Every window alive. The constructor cannot take a weak pointer to itself yet, so the list holds
+// addresses the destructor takes out again, and each is reached through its own weak pointer:
+// a window being destroyed, or one no shared pointer owns, is skipped.
+struct LiveWindows {
+  std::mutex mutex;
+  std::vector<Window*> windows;
+};
+
+LiveWindows& liveWindows() {
+  static LiveWindows live;
+  return live;
+}
+
+void laysOutAtTurnEnd() {
+  static const bool observing = [] {
+    platform::RunLoop::main().addTurnObserver(&Window::layoutAllWindows);
+    return true;
+  }();
+  (void)observing;
+}
+
+// Front-most first: a later subview is drawn over the earlier ones, and a subview over its
+// superview.
+std::shared_ptr<View> frontMost(const std::shared_ptr<View>& view,
+                                const std::function<bool(const View&)>& matches,
+                                const std::function<bool(const View&)>& inSight) {
+  if (view->isHidden()) {
+    return nullptr;
+  }
+  const auto& children = view->subviews();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (auto found = frontMost(*child, matches, inSight)) {
+      return found;
+    }
+  }
+  return matches(*view) && inSight(*view) ? view : nullptr;
+}
+
+}  // namespace
+
 Window::Window() : Window(Screen::main().bounds()) {}
 
-Window::Window(Rect frame) : View(frame) {}
+Window::Window(Rect frame) : View(frame) {
+  auto& live = liveWindows();
+  {
+    std::lock_guard lock(live.mutex);
+    live.windows.push_back(this);
+  }
+  laysOutAtTurnEnd();
+}
 
-Window::~Window() = default;
+Window::~Window() {
+  auto& live = liveWindows();
+  std::lock_guard lock(live.mutex);
+  live.windows.erase(std::remove(live.windows.begin(), live.windows.end(), this),
+                     live.windows.end());
+}
+
+void Window::layoutAllWindows() {
+  std::vector<std::shared_ptr<Window>> windows;
+  {
+    auto& live = liveWindows();
+    std::lock_guard lock(live.mutex);
+    for (Window* window : live.windows) {
+      if (auto owned = window->selfAs<Window>()) {
+        windows.push_back(std::move(owned));
+      }
+    }
+  }
+  for (const auto& window : windows) {
+    window->layoutIfNeeded();
+  }
+}
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
   if (controller == rootViewController_) {
@@ -76,6 +151,34 @@ std::shared_ptr<ViewController> Window::topPresentedViewController() const {
     top = std::move(presented);
   }
   return top;
+}
+
+std::shared_ptr<View> Window::frontMostShown(const std::function<bool(const View&)>& matches,
+                                             const std::shared_ptr<View>& within) const {
+  const auto self = std::const_pointer_cast<View>(weak_from_this().lock());
+  const auto top = within ? within : self;
+  if (!top || (top != self && !top->isDescendantOf(*this))) {
+    return nullptr;
+  }
+  const auto inSight = [this](const View& view) {
+    const Rect viewBounds = view.bounds();
+    if (!view.isVisibleOnScreen() || viewBounds.width() <= 0 || viewBounds.height() <= 0) {
+      return false;
+    }
+    const Point centre = viewBounds.center();
+    if (!bounds().contains(view.convertPointTo(centre, this))) {
+      return false;
+    }
+    for (auto ancestor = view.superview(); ancestor && ancestor.get() != this;
+         ancestor = ancestor->superview()) {
+      if (ancestor->clipsToBounds() &&
+          !ancestor->bounds().contains(view.convertPointTo(centre, ancestor.get()))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  return frontMost(top, matches, inSight);
 }
 
 std::shared_ptr<View> Window::sendTouch(TouchPhase phase, Point windowPoint) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,16 @@ class Window : public View {
   std::shared_ptr<View> sendTouch(TouchPhase phase, Point windowPoint);
   // Down and up at the same point.
   std::shared_ptr<View> tap(Point windowPoint);
+
+  // The front-most view a person sees that `matches`, under `within` (the whole window when
+  // null): shown, with its centre inside the window and inside every ancestor that clips. What a
+  // host (or its test) looks for before it touches something; nullptr when none shows.
+  std::shared_ptr<View> frontMostShown(const std::function<bool(const View&)>& matches,
+                                       const std::shared_ptr<View>& within = nullptr) const;
+
+  // Lays out every window alive now, as the phone's loop does at the end of each turn. The main
+  // run loop calls it after each turn once a window exists; windows are not kept alive by it.
+  static void layoutAllWindows();
 
  protected:
   bool isWindow() const override { return true; }

@@ -16,12 +16,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvek-account-server --port N --app-id ID --app-key KEY\n"
     "                            [--host ADDRESS] [--seed-user NAME --seed-password PW]\n"
-    "                            [--cert FILE --key FILE] [--max-body-bytes N]\n";
+    "                            [--cert FILE --key FILE] [--max-body-bytes N]\n"
+    "                            [--empty-inbox]\n"
+    "  --empty-inbox  players find no message in their inbox, as on a new game's server\n";
 
 struct Arguments {
   std::string host = "127.0.0.1";
   int port = 0;
   std::size_t maxBodyBytes = orvek::server::AccountServerOptions::kDefaultMaxBodyBytes;
+  bool emptyInbox = false;
   std::map<std::string, std::string> values;
 };
 
@@ -40,6 +43,10 @@ Arguments parse(int argc, char** argv) {
     if (name == "--help" || name == "-h") {
       std::cout << kUsage;
       std::exit(0);
+    }
+    if (name == "--empty-inbox") {
+      arguments.emptyInbox = true;
+      continue;
     }
     bool known = false;
     for (const char* option : kOptions) {
@@ -106,6 +113,9 @@ int main(int argc, char** argv) {
   options.certificateFile = arguments.values["--cert"];
   options.privateKeyFile = arguments.values["--key"];
   options.maxBodyBytes = arguments.maxBodyBytes;
+  if (arguments.emptyInbox) {
+    options.messages.clear();
+  }
 
   // Interrupts are taken by sigwait below; blocked before the server's threads start, so that
   // none of them is picked to receive one.

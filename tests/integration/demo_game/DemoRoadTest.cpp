@@ -126,6 +126,27 @@ TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
   EXPECT_EQ(supportTypes(server), (std::vector<std::string>{"GAME", "PURCHASE", "GAME"}));
 }
 
+// The usual server of a new game: the new player's inbox is empty, the player has no trades
+// and no coins, and the catalogue sells nothing the device's store knows. The road waits for
+// each reply, whatever it holds, skips what cannot be done and still ends.
+TEST(DemoRoadTest, AServerWithNothingForANewPlayerStillTakesTheRoadToItsEnd) {
+  server::AccountServerOptions options = serverOptions();
+  options.messages.clear();
+  options.packages = {{"com.example.another.card", "50.000đ", "", 500, 1}};
+  server::AccountServer server(options);
+  server.start();
+
+  const TemporaryFolder scratch;
+  EXPECT_TRUE(walkTheRoad(server, scratch.path()));
+
+  EXPECT_EQ(repliesOf(server, "inbox", 1), 2u) << "the panel opened twice, the inbox empty";
+  EXPECT_EQ(repliesOf(server, "payment_4", 1), 0u) << "nothing to buy on the store tab";
+  EXPECT_EQ(pagesAsked(server), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(supportTypes(server), (std::vector<std::string>{"GAME", "PURCHASE", "GAME"}));
+  EXPECT_EQ(repliesOf(server, "update_info", 1), 1u);
+  EXPECT_EQ(repliesOf(server, "logout", 1), 1u);
+}
+
 // A second run over the same data folder comes back logged in as the account the first run
 // ended with: that account has a password, so the panel's profile edit asks for it in the popup,
 // and the sign-out on the account tab reaches the server both times.

@@ -155,20 +155,21 @@ TEST_F(PanelSupportFormsTest, AReplyAfterThePanelClosedIsStillToasted) {
     SCOPED_TRACE(purchase ? "purchase form" : "game form");
     answerFeedback({{"status", 0}, {"msg", purchase ? "Sai mã giao dịch" : "Thiếu mô tả"}});
     std::weak_ptr<MainViewController> weak;
+    std::size_t before = 0;
     {
       auto panel = openSupportTab();
       ASSERT_TRUE(panel);
       weak = panel;
       if (purchase) {
         choose(game(panel)->segment(), 1);
-        tap(money(panel)->buttonOk());
-      } else {
-        tap(game(panel)->buttonOk());
       }
+      before = driver_->recentToasts().size();
+      tap(purchase ? money(panel)->buttonOk() : game(panel)->buttonOk());
       ++sent;
-      close(panel);
+      // Closed in the same turn as the send, with no pump between: the reply is handled only
+      // once the panel has gone.
+      tap(driver_->find("buttonClose", panel->view()));
     }
-    const std::size_t before = driver_->recentToasts().size();
     driver_->runUntilIdle();
     ASSERT_TRUE(weak.expired());
     waitForReplies("feedback", sent);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Painter.h"
+
 namespace platform::ui {
 namespace {
 
@@ -39,9 +41,20 @@ void ToastView::placeIn(const Rect& bounds) {
   const double maxTextWidth = std::max(size, bounds.width() - 2 * (kMargin + kPadding));
   const double lines = std::max(1.0, std::ceil(textWidth / maxTextWidth));
   const double width = std::min(textWidth, maxTextWidth) + 2 * kPadding;
-  const double height = std::ceil(lines * size * kLineHeight) + 2 * kPadding;
+  // A long text gets a box as tall as the view holds (its text is cut to fit), not one that
+  // covers the view and runs past its edges.
+  const double maxHeight = std::max(size * kLineHeight, bounds.height() - 2 * kMargin);
+  const double height = std::min(std::ceil(lines * size * kLineHeight) + 2 * kPadding, maxHeight);
   const Point middle = bounds.center();
   setFrame(Rect(middle.x - width / 2, middle.y - height / 2, width, height));
+}
+
+bool ToastView::draw(Painter& painter, const Rect& bounds) const {
+  // The text fills the box inside its padding, centred, ellipsized where the box ends.
+  painter.text(
+      {text_, nullptr, font_, textColor_, TextAlignment::Center, 0,
+       Rect(kPadding, kPadding, bounds.width() - 2 * kPadding, bounds.height() - 2 * kPadding)});
+  return true;
 }
 
 std::string ToastView::describe() const {

@@ -24,6 +24,7 @@ class Button : public Control {
 
   std::string className() const override { return "Button"; }
   Type buttonType() const { return type_; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   void setTitle(std::optional<std::string> title, ControlState state = ControlState::Normal);
   std::optional<std::string> titleForState(ControlState state) const;

@@ -75,6 +75,7 @@ class TextField : public Control {
   explicit TextField(Rect frame = {}) : Control(frame) {}
 
   std::string className() const override { return "TextField"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <typeinfo>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -309,6 +310,11 @@ void View::setAlpha(double alpha) {
 
 void View::setHidden(bool hidden) {
   hidden_ = hidden;
+}
+
+bool View::draw(Painter& /*painter*/, const Rect& /*bounds*/) const {
+  // A subclass that reaches this has content of its own nobody drew.
+  return typeid(*this) == typeid(View);
 }
 
 bool View::isVisibleOnScreen() const {

@@ -74,6 +74,16 @@ std::string Button::describe() const {
 }
 
 bool Button::setProperty(std::string_view key, const platform::Value& value) {
+  if (key == "buttonType") {
+    // A storyboard fixes the kind as it makes the button: "custom" or "system" (whose title
+    // takes the tint unless the state has a title colour of its own).
+    const auto* kind = value.string();
+    if (!kind || (*kind != "custom" && *kind != "system")) {
+      return false;
+    }
+    type_ = *kind == "system" ? Type::System : Type::Custom;
+    return true;
+  }
   const auto [property, state] = splitState(key);
   if (property == "title") {
     const auto* text = value.string();

@@ -47,8 +47,9 @@ class Button : public Control {
   void setTintColor(std::optional<Color> color) { tintColor_ = color; }
 
   std::string describe() const override;
-  // Per-state keys: "title", "titleColor", "image", "backgroundImage" set the Normal state;
-  // suffixes "Highlighted", "Selected", "Disabled" ("backgroundImageHighlighted") set the others.
+  // "buttonType": "custom" or "system". Per-state keys: "title", "titleColor", "image",
+  // "backgroundImage" set the Normal state; suffixes "Highlighted", "Selected", "Disabled"
+  // ("backgroundImageHighlighted") set the others.
   bool setProperty(std::string_view key, const platform::Value& value) override;
 
  private:

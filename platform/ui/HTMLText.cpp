@@ -55,24 +55,59 @@ void appendUtf8(std::string& out, std::uint32_t code) {
   }
 }
 
+// The named entities pages commonly use: markup characters, punctuation, and the accented
+// letters of Vietnamese that Latin-1 has (editors write "ch&agrave;o" for "chào").
+std::uint32_t namedEntity(std::string_view name) {
+  static const std::array<std::pair<std::string_view, std::uint32_t>, 20> kSymbols = {{
+      {"amp", '&'},       {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
+      {"apos", '\''},     {"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},
+      {"hellip", 0x2026}, {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018},
+      {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bull", 0x2022},
+      {"trade", 0x2122},  {"euro", 0x20AC},  {"middot", 0xB7},  {"deg", 0xB0},
+  }};
+  for (const auto& [symbol, code] : kSymbols) {
+    if (name == symbol) {
+      return code;
+    }
+  }
+  // Lower-case letters; the capital's name starts with a capital, its code is 0x20 lower.
+  static const std::array<std::pair<std::string_view, std::uint32_t>, 16> kLetters = {{
+      {"agrave", 0xE0},
+      {"aacute", 0xE1},
+      {"acirc", 0xE2},
+      {"atilde", 0xE3},
+      {"egrave", 0xE8},
+      {"eacute", 0xE9},
+      {"ecirc", 0xEA},
+      {"igrave", 0xEC},
+      {"iacute", 0xED},
+      {"ograve", 0xF2},
+      {"oacute", 0xF3},
+      {"ocirc", 0xF4},
+      {"otilde", 0xF5},
+      {"ugrave", 0xF9},
+      {"uacute", 0xFA},
+      {"yacute", 0xFD},
+  }};
+  if (name.empty()) {
+    return 0;
+  }
+  const bool capital = std::isupper(static_cast<unsigned char>(name[0])) != 0;
+  for (const auto& [letter, code] : kLetters) {
+    if (name.size() == letter.size() && name.substr(1) == letter.substr(1) &&
+        std::tolower(static_cast<unsigned char>(name[0])) == letter[0]) {
+      return capital ? code - 0x20 : code;
+    }
+  }
+  return 0;
+}
+
 // Decodes the entity whose body (between '&' and ';') is `body`; false for one we do not know,
 // which then stays as written.
 bool decodeEntity(std::string_view body, std::string& out) {
-  static const std::array<std::pair<std::string_view, std::string_view>, 8> kNamed = {{
-      {"amp", "&"},
-      {"lt", "<"},
-      {"gt", ">"},
-      {"quot", "\""},
-      {"apos", "'"},
-      {"nbsp", "\u00A0"},
-      {"copy", "\u00A9"},
-      {"hellip", "\u2026"},
-  }};
-  for (const auto& [name, text] : kNamed) {
-    if (body == name) {
-      out += text;
-      return true;
-    }
+  if (const std::uint32_t code = namedEntity(body)) {
+    appendUtf8(out, code);
+    return true;
   }
   if (body.size() < 2 || body[0] != '#') {
     return false;

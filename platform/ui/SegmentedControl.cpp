@@ -113,7 +113,9 @@ bool SegmentedControl::draw(Painter& painter, const Rect& bounds) const {
                        bounds.height());
     const bool selected = static_cast<int>(i) == selected_;
     if (selected) {
-      painter.fill(segment, 0, tint);
+      // An end segment follows the outline's rounded corners.
+      const bool atAnEnd = i == 0 || i + 1 == titles_.size();
+      painter.fill(segment, atAnEnd ? kCorner : 0, tint);
     }
     if (i > 0) {
       painter.line({segment.minX(), segment.minY()}, {segment.minX(), segment.maxY()}, kLine, tint);

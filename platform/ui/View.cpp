@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
-#include <typeinfo>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -313,8 +312,9 @@ void View::setHidden(bool hidden) {
 }
 
 bool View::draw(Painter& /*painter*/, const Rect& /*bounds*/) const {
-  // A subclass that reaches this has content of its own nobody drew.
-  return typeid(*this) == typeid(View);
+  // A kind of its own (its own class name) that reaches this has content nobody drew; a
+  // subclass that only changes behaviour presents itself as a View and looks like one.
+  return className() == "View";
 }
 
 bool View::isVisibleOnScreen() const {

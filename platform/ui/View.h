@@ -136,8 +136,8 @@ class View : public std::enable_shared_from_this<View> {
   // --- drawing ---
   // Draws this view's own content (text, image, state) over its layer and below its subviews,
   // in `bounds` (its own coordinates). False when this kind has content it does not know how to
-  // draw: only a plain View is its layer alone, so every other kind says what it draws by
-  // overriding this (a container of subviews with an empty override).
+  // draw: a plain View (and a subclass that keeps its class name) is its layer alone, so every
+  // other kind says what it draws by overriding this (a container with an empty override).
   virtual bool draw(Painter& painter, const Rect& bounds) const;
   // A view that works on the pixels already below it (a blur) is drawn before its layer and
   // never into a group of its own.

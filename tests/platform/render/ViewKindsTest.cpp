@@ -81,9 +81,10 @@ int count(const Bitmap& bitmap, const Rect& region, double scale, bool (*match)(
   return found;
 }
 
-// A white 200 x 100 point screen holding `view`.
+// A white screen holding `view`, 200 x 100 points or as large as the view.
 std::shared_ptr<View> screenWith(const std::shared_ptr<View>& view) {
-  auto root = std::make_shared<View>(Rect(0, 0, 200, 100));
+  auto root = std::make_shared<View>(
+      Rect(0, 0, std::max(200.0, view->frame().maxX()), std::max(100.0, view->frame().maxY())));
   root->setBackgroundColor(Color::whiteColor());
   root->addSubview(view);
   return root;
@@ -235,6 +236,35 @@ TEST(ViewKindsTest, EachKindDrawsItsOwnStateWithTheColoursExpectedWhereExpected)
         EXPECT_GE(found, ink.atLeast) << ink.what;
       }
     }
+  }
+}
+
+// How wide `text` is drawn in one line in `font`: the right-most inked column of a label.
+double drawnWidth(const std::string& text, const platform::ui::Font& font) {
+  auto label = std::make_shared<platform::ui::Label>(Rect(0, 0, 1000, 40));
+  label->setText(text);
+  label->setFont(font);
+  label->setTextAlignment(platform::ui::TextAlignment::Left);
+  const Bitmap bitmap = Renderer::render(*screenWith(label));
+  int right = 0;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) {
+      right = isWhite(bitmap.pixelAt(x, y)) ? right : std::max(right, x + 1);
+    }
+  }
+  return right;
+}
+
+TEST(ViewKindsTest, AToastBoxHoldsItsTextInTheDrawnFont) {
+  // The box is sized without measuring; the drawn text must still fit in one line where the
+  // box has one, or the player reads an ellipsis instead of the server's message.
+  for (const char* text :
+       {"Yêu cầu hỗ trợ đã được gửi", "Nạp xu thành công", "Thanh toán thành công",
+        "Mật khẩu không đúng", "Đổi mật khẩu thành công"}) {
+    platform::ui::ToastView toast(text);
+    toast.placeIn(Rect(0, 0, 375, 667));
+    const double room = toast.frame().width() - 2 * platform::ui::ToastView::kPadding;
+    EXPECT_LE(drawnWidth(text, toast.font()), room) << text;
   }
 }
 

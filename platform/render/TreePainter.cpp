@@ -16,17 +16,24 @@ using platform::ui::View;
 // Views below this alpha are not seen (and take no touches either).
 constexpr double kInvisibleAlpha = 0.01;
 
-Rect boundsRect(const View& view) {
-  return Rect(0, 0, view.frame().width(), view.frame().height());
+// The platform's height for a picker in place of the keyboard, when the picker has none.
+constexpr double kInputViewHeight = 216;
+const Color kInputViewBackground = Color::white(0.97);
+
+Rect boundsRect(const Rect& frame) {
+  return Rect(0, 0, frame.width(), frame.height());
 }
 
 // A view placed where the drawing library cannot follow (not a number, or farther from its
 // superview than any picture reaches) is not drawn, nor is anything on it.
-bool isPlaceable(const View& view) {
-  const Rect frame = view.frame();
+bool isPlaceable(const View& view, const Rect& frame) {
   const auto origin = view.bounds().origin;
   return ShapePainter::isDrawable(frame) && ShapePainter::isDrawable(origin) &&
          std::isfinite(view.alpha());
+}
+
+bool isPlaceable(const View& view) {
+  return isPlaceable(view, view.frame());
 }
 
 }  // namespace
@@ -38,14 +45,32 @@ void TreePainter::drawRoot(const View& view) {
   const SavedState saved(context_);
   cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
   drawView(view);
+  drawInputView(view);
 }
 
-void TreePainter::drawView(const View& view) {
-  if (view.isHidden() || !(view.alpha() >= kInvisibleAlpha) || !isPlaceable(view)) {
+void TreePainter::drawInputView(const View& root) {
+  const auto responder = View::firstResponder();
+  const auto input = responder ? responder->inputView() : nullptr;
+  if (!input || (responder.get() != &root && !responder->isDescendantOf(root)) ||
+      !responder->isVisibleOnScreen()) {
     return;
   }
+  // Across the bottom of the root, as wide as it, as tall as the picker asks.
+  const Rect area = root.frame();
+  const double asked = input->frame().height();
+  const double height = std::min(asked > 0 ? asked : kInputViewHeight, area.height());
+  const Rect frame(area.minX(), area.maxY() - height, area.width(), height);
+  ShapePainter::fill(context_, frame, 0, kInputViewBackground);
+  drawView(*input, frame);
+}
+
+void TreePainter::drawView(const View& view, const Rect& frame) {
+  if (view.isHidden() || !(view.alpha() >= kInvisibleAlpha) || !isPlaceable(view, frame)) {
+    return;
+  }
+  const Rect bounds = boundsRect(frame);
   const SavedState saved(context_);
-  cairo_translate(context_, view.frame().minX(), view.frame().minY());
+  cairo_translate(context_, frame.minX(), frame.minY());
   // A blur works on the pixels already below it, so it is never drawn into a group of its own.
   const bool onPixelsBelow = view.drawsOverPixelsBelow();
   const bool grouped = view.alpha() < 1 && !onPixelsBelow;
@@ -54,7 +79,7 @@ void TreePainter::drawView(const View& view) {
   }
   const auto& layer = view.layer();
   if (view.clipsToBounds() || layer.masksToBounds) {
-    if (!ShapePainter::roundedRect(context_, boundsRect(view), layer.cornerRadius)) {
+    if (!ShapePainter::roundedRect(context_, bounds, layer.cornerRadius)) {
       // Nothing of the view shows, so nothing inside it can.
       cairo_new_path(context_);
       cairo_rectangle(context_, 0, 0, 0, 0);
@@ -62,11 +87,11 @@ void TreePainter::drawView(const View& view) {
     cairo_clip(context_);
   }
   if (onPixelsBelow) {
-    drawContent(view);
+    drawContent(view, bounds);
   }
-  drawLayer(view);
+  drawLayer(view, bounds);
   if (!onPixelsBelow) {
-    drawContent(view);
+    drawContent(view, bounds);
   }
   if (onPixelsBelow && view.alpha() < 1) {
     // The blur's own content fades with it.
@@ -78,28 +103,27 @@ void TreePainter::drawView(const View& view) {
     drawSubviews(view);
   }
   // A layer's border lies over its content and its sublayers.
-  ShapePainter::border(context_, boundsRect(view), layer.cornerRadius, layer.borderWidth,
-                       layer.borderColor);
+  ShapePainter::border(context_, bounds, layer.cornerRadius, layer.borderWidth, layer.borderColor);
   if (grouped) {
     cairo_pop_group_to_source(context_);
     cairo_paint_with_alpha(context_, view.alpha());
   }
 }
 
-void TreePainter::drawLayer(const View& view) {
+void TreePainter::drawLayer(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
   const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
   if (background) {
-    ShapePainter::fill(context_, boundsRect(view), layer.cornerRadius, *background);
+    ShapePainter::fill(context_, bounds, layer.cornerRadius, *background);
   }
   for (const auto& sublayer : layer.sublayers) {
     ShapePainter::sublayer(context_, sublayer);
   }
 }
 
-void TreePainter::drawContent(const View& view) {
+void TreePainter::drawContent(const View& view, const Rect& bounds) {
   const SavedState saved(context_);
-  if (!view.draw(*this, boundsRect(view)) && undrawn_) {
+  if (!view.draw(*this, bounds) && undrawn_) {
     undrawn_(view.className());
   }
 }

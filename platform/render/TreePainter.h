@@ -39,9 +39,14 @@ class TreePainter : public platform::ui::Painter {
   void view(const platform::ui::View& view, platform::ui::Point origin) override;
 
  private:
-  void drawView(const platform::ui::View& view);
-  void drawLayer(const platform::ui::View& view);
-  void drawContent(const platform::ui::View& view);
+  // `view` in `frame` (its superview's coordinates), which is its own frame but for a view
+  // shown where the platform places it (a picker in place of the keyboard).
+  void drawView(const platform::ui::View& view, const platform::ui::Rect& frame);
+  void drawView(const platform::ui::View& view) { drawView(view, view.frame()); }
+  // The picker of the field being edited inside `root`, where the keyboard would be.
+  void drawInputView(const platform::ui::View& root);
+  void drawLayer(const platform::ui::View& view, const platform::ui::Rect& bounds);
+  void drawContent(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawSubviews(const platform::ui::View& view);
 
   cairo_t* context_;

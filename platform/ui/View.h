@@ -173,6 +173,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool becomeFirstResponder();
   virtual bool resignFirstResponder();
   bool isFirstResponder() const;
+  // The view shown in place of the keyboard while this view is the first responder (a picker);
+  // nullptr for the keyboard itself.
+  virtual std::shared_ptr<View> inputView() const { return nullptr; }
   // Ends editing of the field that is editing inside this subtree, if any; true when one ended.
   bool endEditing(bool force);
 

@@ -20,6 +20,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/WebView.h"
@@ -266,6 +267,30 @@ TEST(ViewKindsTest, AToastBoxHoldsItsTextInTheDrawnFont) {
     const double room = toast.frame().width() - 2 * platform::ui::ToastView::kPadding;
     EXPECT_LE(drawnWidth(text, toast.font()), room) << text;
   }
+}
+
+TEST(ViewKindsTest, TheFieldBeingEditedShowsItsPickerWhereTheKeyboardWouldBe) {
+  const auto rows = std::make_shared<Rows>();
+  auto root = std::make_shared<View>(Rect(0, 0, 200, 400));
+  root->setBackgroundColor(Color::whiteColor());
+  auto field = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 30));
+  auto picker = std::make_shared<platform::ui::PickerView>();
+  picker->setDataSource(rows);
+  picker->setDelegate(rows);
+  picker->selectRow(1, 0);
+  field->setInputView(picker);
+  root->addSubview(field);
+  const Rect keyboard(0, 184, 200, 216);
+  const Rect selectedRow(0, keyboard.midY() - 14, 200, 28);
+
+  EXPECT_EQ(count(Renderer::render(*root), keyboard, 1, isDark), 0) << "not editing";
+  ASSERT_TRUE(field->becomeFirstResponder());
+  const Bitmap editing = Renderer::render(*root);
+  EXPECT_GT(count(editing, selectedRow, 1, isDark), 20) << "the selected row across the middle";
+  EXPECT_GT(count(editing, keyboard, 1, isGrey), 20) << "its neighbours";
+  EXPECT_EQ(count(editing, Rect(0, 40, 200, 140), 1, isDark), 0) << "the screen above is as it was";
+  field->resignFirstResponder();
+  EXPECT_EQ(count(Renderer::render(*root), keyboard, 1, isDark), 0) << "editing ended";
 }
 
 // A kind of view that has content but says nothing of how to draw it.

@@ -49,6 +49,11 @@ void TreePainter::drawRoot(const View& view) {
 }
 
 void TreePainter::drawInputView(const View& root) {
+  // Only a whole screen (a window, or a tree drawn on its own) has a keyboard area; a part of a
+  // screen drawn alone (a cell) has none.
+  if (root.superview()) {
+    return;
+  }
   const auto responder = View::firstResponder();
   const auto input = responder ? responder->inputView() : nullptr;
   if (!input || (responder.get() != &root && !responder->isDescendantOf(root)) ||

@@ -289,6 +289,11 @@ TEST(ViewKindsTest, TheFieldBeingEditedShowsItsPickerWhereTheKeyboardWouldBe) {
   EXPECT_GT(count(editing, selectedRow, 1, isDark), 20) << "the selected row across the middle";
   EXPECT_GT(count(editing, keyboard, 1, isGrey), 20) << "its neighbours";
   EXPECT_EQ(count(editing, Rect(0, 40, 200, 140), 1, isDark), 0) << "the screen above is as it was";
+  auto window = std::make_shared<View>(Rect(0, 0, 200, 800));
+  window->addSubview(root);
+  EXPECT_EQ(count(Renderer::render(*root), keyboard, 1, isDark), 0)
+      << "a part of a screen drawn alone has no keyboard area";
+  root->removeFromSuperview();
   field->resignFirstResponder();
   EXPECT_EQ(count(Renderer::render(*root), keyboard, 1, isDark), 0) << "editing ended";
 }

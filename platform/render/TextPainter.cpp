@@ -164,22 +164,23 @@ FontDescriptionPtr TextPainter::fontDescription(const Font& font) {
   return description;
 }
 
-std::size_t TextPainter::shownLength(std::string_view text, const Text& block) {
+std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
+                                     double visibleHeight) {
   if (text.size() <= kAlwaysWhole) {
     return text.size();
   }
   const double size = std::clamp(block.font.pointSize(), 1.0, 1000.0);
-  const double height = std::clamp(block.rect.height(), 0.0, kLargestTextRect);
+  const double height = std::clamp(visibleHeight, 0.0, kLargestTextRect);
   const double width = std::clamp(block.rect.width(), 0.0, kLargestTextRect);
   // One line more than shows, so that the text is known to go on (and is ellipsized).
-  const auto byHeight = static_cast<std::size_t>(std::ceil(height / (size * kShortestLine))) + 1;
-  const std::size_t lines = block.numberOfLines > 0
-                                ? static_cast<std::size_t>(block.numberOfLines) + 1
-                                : std::max<std::size_t>(byHeight, 2);
+  const auto byHeight = static_cast<std::size_t>(std::ceil(height / (size * kShortestLine))) + 2;
+  const std::size_t lines =
+      block.numberOfLines > 0
+          ? std::min(static_cast<std::size_t>(block.numberOfLines) + 1, byHeight)
+          : byHeight;
   const auto perLine = (static_cast<std::size_t>(std::ceil(width / (size * kNarrowestGlyph))) + 1) *
                        kCodePointsPerGlyph;
-  // Lines beyond any picture never show, however tall the rect: at most a picture's worth.
-  const std::size_t budget = std::min(lines, std::size_t{4096}) * perLine;
+  const std::size_t budget = lines * perLine;
   std::size_t codePoints = 0;
   std::size_t lineBreaks = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -269,7 +270,11 @@ void TextPainter::draw(cairo_t* context, const Text& block) {
   if (text.empty() || !(block.rect.width() > 0) || !drawableNumbers(block)) {
     return;
   }
-  const std::string_view shown = cutAt(text, shownLength(text, block));
+  // A long text fills its rect from the top: only the lines down to the picture's edge show.
+  const double visibleHeight =
+      std::min(block.rect.maxY(), ShapePainter::visibleRect(context).maxY()) - block.rect.minY();
+  const std::string_view shown =
+      cutAt(text, shownLength(text, block, std::min(visibleHeight, block.rect.height())));
   PangoLayout* laidOut = nullptr;
   LayoutPtr uncached;
   if (block.attributed) {

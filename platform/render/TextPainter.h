@@ -27,10 +27,11 @@ class TextPainter {
   // The width the text takes in one line.
   static double width(cairo_t* context, std::string_view text, const platform::ui::Font& font);
 
-  // How many bytes of `text` the rect can show: every whole character up to the end of the
-  // line after the last visible one, or the characters that many lines can hold at the
-  // narrowest glyph, whichever comes first; never inside a character.
-  static std::size_t shownLength(std::string_view text, const Text& block);
+  // How many bytes of `text` the block can show in `visibleHeight` (the part of its rect within
+  // the picture): every whole character up to the end of the line after the last visible one,
+  // or the characters that many lines hold at the narrowest glyph, whichever comes first;
+  // never inside a character.
+  static std::size_t shownLength(std::string_view text, const Text& block, double visibleHeight);
 
   // The layouts kept between frames.
   static constexpr std::size_t kCachedLayouts = 64;

@@ -425,6 +425,13 @@ TEST(ViewKindsTest, LongTextsAreCutToWhatTheirFramesShow) {
     EXPECT_GT(count(bitmap, box, 1, isDark), 200) << "the toast's text";
   }
   platform::ui::Toast::resetForTesting();
+
+  // A text view far taller than any picture: only the lines within the picture are laid out.
+  auto tall = std::make_shared<platform::ui::TextView>(Rect(0, 0, 320, 1e5));
+  tall->setText(longText(1 << 20));
+  auto window = std::make_shared<View>(Rect(0, 0, 320, 480));
+  window->addSubview(tall);
+  EXPECT_GT(count(Renderer::render(*window), Rect(0, 0, 320, 480), 1, isDark), 500);
 }
 
 }  // namespace

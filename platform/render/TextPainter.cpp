@@ -42,10 +42,26 @@ std::string_view cutAt(std::string_view text, std::size_t length) {
   return text.substr(0, length);
 }
 
-bool drawableNumbers(const platform::ui::Painter::Text& block) {
+// The font library cannot make glyphs much taller than this many pixels (a render scale of 1e5
+// asks for millions), and a glyph taller than twice the largest picture shows as a blot.
+constexpr double kLargestGlyphPixels = 8192;
+
+// Whether `font` can be drawn at the context's scale: a finite size whose glyphs the font
+// library can make.
+bool drawableSize(cairo_t* context, const Font& font) {
+  if (!std::isfinite(font.pointSize())) {
+    return false;
+  }
+  double dx = 0;
+  double dy = std::clamp(font.pointSize(), 1.0, 1000.0);
+  cairo_user_to_device_distance(context, &dx, &dy);
+  return std::hypot(dx, dy) <= kLargestGlyphPixels;
+}
+
+bool drawableNumbers(cairo_t* context, const platform::ui::Painter::Text& block) {
   const auto& r = block.rect;
   return ShapePainter::isDrawable(r) && r.width() < kLargestTextRect &&
-         r.height() < kLargestTextRect && std::isfinite(block.font.pointSize());
+         r.height() < kLargestTextRect && drawableSize(context, block.font);
 }
 
 bool containsWord(std::string_view name, std::string_view word) {
@@ -267,7 +283,7 @@ std::list<CachedLayout>& layoutCache() {
 void TextPainter::draw(cairo_t* context, const Text& block) {
   const std::string_view text =
       block.attributed ? std::string_view(block.attributed->string()) : block.text;
-  if (text.empty() || !(block.rect.width() > 0) || !drawableNumbers(block)) {
+  if (text.empty() || !(block.rect.width() > 0) || !drawableNumbers(context, block)) {
     return;
   }
   // A long text fills its rect from the top: only the lines down to the picture's edge show.
@@ -319,7 +335,7 @@ void TextPainter::draw(cairo_t* context, const Text& block) {
 }
 
 double TextPainter::width(cairo_t* context, std::string_view text, const Font& font) {
-  if (!std::isfinite(font.pointSize())) {
+  if (!drawableSize(context, font)) {
     return 0;
   }
   const std::string_view measured = cutAt(text, kMeasuredBytes);

@@ -379,20 +379,28 @@ TEST(ViewKindsTest, ExtremeGeometryIsDrawnCutToThePictureOrSkipped) {
   }
 }
 
-TEST(ViewKindsTest, AHugeScaleANaNFontAndBrokenTextDrawWithinTheirBounds) {
+TEST(ViewKindsTest, AHugeScaleANaNFontAndBrokenTextDrawWithoutComplaint) {
   auto root = std::make_shared<View>(Rect(0, 0, 40, 40));
   root->setBackgroundColor(Color::whiteColor());
-  auto blur = std::make_shared<platform::ui::VisualEffectView>(platform::ui::BlurEffectStyle::Light,
-                                                               Rect(0, 0, 40, 40));
-  root->addSubview(blur);
-  auto button = std::make_shared<platform::ui::Button>(Rect(0, 0, 40, 40));
-  button->setTitle(std::string("\xFF\xFE broken \xC3"));
-  button->setTitleFont(platform::ui::Font::systemFont(std::numeric_limits<double>::quiet_NaN()));
-  root->addSubview(button);
+  root->addSubview(std::make_shared<platform::ui::VisualEffectView>(
+      platform::ui::BlurEffectStyle::Light, Rect(0, 0, 40, 40)));
+  // A title measured and drawn while broken, and a font size that is not a number: the text
+  // library would warn on standard error for either.
+  auto broken = std::make_shared<platform::ui::Button>(Rect(0, 0, 40, 20));
+  broken->setTitle(std::string("\xFF\xFE broken \xC3"));
+  root->addSubview(broken);
+  auto unsized = std::make_shared<platform::ui::Label>(Rect(0, 20, 40, 20));
+  unsized->setText("Đăng nhập");
+  unsized->setFont(platform::ui::Font::systemFont(std::numeric_limits<double>::quiet_NaN()));
+  root->addSubview(unsized);
+  ::testing::internal::CaptureStderr();
   // The picture is capped, and the blur's radius with it.
   const Bitmap huge = Renderer::render(*root, 1e5);
+  const Bitmap normal = Renderer::render(*root, 2);
+  const std::string complaints = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(huge.width(), Renderer::kMaxPixels);
-  EXPECT_FALSE(Renderer::render(*root, 2).empty());
+  EXPECT_FALSE(normal.empty());
+  EXPECT_EQ(complaints, "");
 }
 
 std::string longText(std::size_t bytes) {

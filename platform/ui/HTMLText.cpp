@@ -195,12 +195,12 @@ class Converter {
     return at + 1;
   }
 
-  void text(std::string_view piece) {
+  void text(std::string_view run) {
     if (pendingSpace_ && !out_.empty() && out_.back() != '\n') {
       out_ += ' ';
     }
     pendingSpace_ = false;
-    out_ += piece;
+    out_ += run;
     newlines_ = 0;
   }
 

@@ -1,5 +1,6 @@
 #include "platform/packs/PlaceholderTextView.h"
 
+#include "platform/ui/Painter.h"
 #include "platform/ui/TextContent.h"
 
 namespace platform::ui {
@@ -25,6 +26,11 @@ bool PlaceholderTextView::setProperty(std::string_view key, const platform::Valu
     return *applied;
   }
   return TextView::setProperty(key, value);
+}
+
+bool PlaceholderTextView::draw(Painter& painter, const Rect& bounds) const {
+  drawText(painter, bounds, displayedText(), displayedTextColor());
+  return true;
 }
 
 }  // namespace platform::ui

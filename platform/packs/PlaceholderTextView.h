@@ -14,6 +14,7 @@ class PlaceholderTextView : public TextView {
   explicit PlaceholderTextView(Rect frame = {}) : TextView(frame) {}
 
   std::string className() const override { return "PlaceholderTextView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }

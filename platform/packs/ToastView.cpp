@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Painter.h"
+
 namespace platform::ui {
 namespace {
 
-// Nothing is measured, so the box is sized from an average glyph width: enough for dumps and
-// tests to see a box that grows with its text and never leaves the view.
-constexpr double kAverageGlyphWidth = 0.5;
+// Nothing is measured, so the box is sized from an average glyph width: a box that grows with
+// its text and never leaves the view. The width is on the wide side of the drawn font's average
+// (Vietnamese text measures about 0.52 to 0.6 of the size a character), and wrapping at word
+// ends loses part of each line: a box too small would cut the text the player must read.
+constexpr double kAverageGlyphWidth = 0.62;
+constexpr double kFilledShareOfLine = 0.85;
 constexpr double kLineHeight = 1.2;
 
 std::size_t characterCount(const std::string& text) {
@@ -37,11 +42,23 @@ void ToastView::placeIn(const Rect& bounds) {
   const double textWidth =
       std::ceil(static_cast<double>(characterCount(text_)) * size * kAverageGlyphWidth);
   const double maxTextWidth = std::max(size, bounds.width() - 2 * (kMargin + kPadding));
-  const double lines = std::max(1.0, std::ceil(textWidth / maxTextWidth));
+  const double lines =
+      textWidth <= maxTextWidth ? 1.0 : std::ceil(textWidth / (maxTextWidth * kFilledShareOfLine));
   const double width = std::min(textWidth, maxTextWidth) + 2 * kPadding;
-  const double height = std::ceil(lines * size * kLineHeight) + 2 * kPadding;
+  // A long text gets a box as tall as the view holds (its text is cut to fit), not one that
+  // covers the view and runs past its edges.
+  const double maxHeight = std::max(size * kLineHeight, bounds.height() - 2 * kMargin);
+  const double height = std::min(std::ceil(lines * size * kLineHeight) + 2 * kPadding, maxHeight);
   const Point middle = bounds.center();
   setFrame(Rect(middle.x - width / 2, middle.y - height / 2, width, height));
+}
+
+bool ToastView::draw(Painter& painter, const Rect& bounds) const {
+  // The text fills the box inside its padding, centred, ellipsized where the box ends.
+  painter.text(
+      {text_, nullptr, font_, textColor_, TextAlignment::Center, 0,
+       Rect(kPadding, kPadding, bounds.width() - 2 * kPadding, bounds.height() - 2 * kPadding)});
+  return true;
 }
 
 std::string ToastView::describe() const {

@@ -20,6 +20,7 @@ class ToastView : public View {
   explicit ToastView(std::string text);
 
   std::string className() const override { return "ToastView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
   Color textColor() const { return textColor_; }

@@ -136,7 +136,7 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
     const int w = cairo_image_surface_get_width(target);
     const int h = cairo_image_surface_get_height(target);
     const auto pixel = [](double at, double offset, int size) {
-      return std::clamp(static_cast<int>(std::lround(at + offset)), 0, size);
+      return static_cast<int>(std::lround(std::clamp(at + offset, 0.0, static_cast<double>(size))));
     };
     const int left = pixel(x0, offsetX, w);
     const int top = pixel(y0, offsetY, h);
@@ -145,9 +145,12 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
     double radiusX = kBlurRadius;
     double radiusY = 0;
     cairo_user_to_device_distance(context, &radiusX, &radiusY);
-    if (right > left && bottom > top) {
+    // A blur wider than the region it covers looks the same as one as wide: at a huge scale the
+    // radius in pixels would otherwise make every line of the box blur walk that far.
+    const double radius = std::min(std::abs(radiusX), static_cast<double>(std::max(w, h)));
+    if (right > left && bottom > top && std::isfinite(radius)) {
       cairo_surface_flush(target);
-      blurRegion(target, {left, top, right - left, bottom - top}, std::abs(radiusX), strength);
+      blurRegion(target, {left, top, right - left, bottom - top}, radius, strength);
     }
   }
   if (const auto color = tint(style)) {

@@ -17,6 +17,9 @@ struct ContextRelease {
 struct PatternRelease {
   void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
 };
+struct PathRelease {
+  void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
+};
 struct GObjectRelease {
   void operator()(void* object) const { g_object_unref(object); }
 };
@@ -30,6 +33,7 @@ struct AttrListRelease {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextRelease>;
 using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternRelease>;
+using PathPtr = std::unique_ptr<cairo_path_t, PathRelease>;
 using LayoutPtr = std::unique_ptr<PangoLayout, GObjectRelease>;
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionRelease>;
 using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListRelease>;

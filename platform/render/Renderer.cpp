@@ -1,13 +1,32 @@
 #include "platform/render/Renderer.h"
 
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
 
+#include "platform/foundation/Log.h"
 #include "platform/render/CairoHandles.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SurfaceConversion.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform::render {
+namespace {
+
+// A kind of view whose content the renderer cannot draw shows as its layer alone; said once per
+// kind, so that a picture drawn every frame does not fill the log.
+void reportUndrawn(const std::string& className) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  const std::lock_guard lock(mutex);
+  if (reported.insert(className).second) {
+    platform::Log::write("Renderer: cannot draw the content of a " + className +
+                         "; only its layer and subviews are shown");
+  }
+}
+
+}  // namespace
 
 platform::ui::Bitmap Renderer::render(const platform::ui::View& view, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) {
@@ -32,7 +51,7 @@ platform::ui::Bitmap Renderer::render(const platform::ui::View& view, double sca
   {
     ContextPtr context(cairo_create(surface.get()));
     cairo_scale(context.get(), scale, scale);
-    TreePainter(context.get()).drawRoot(view);
+    TreePainter(context.get(), reportUndrawn).drawRoot(view);
   }
   return SurfaceConversion::toBitmap(surface.get());
 }

@@ -6,21 +6,81 @@
 namespace platform::render {
 
 using platform::ui::Color;
+using platform::ui::Point;
 using platform::ui::Rect;
 
-void ShapePainter::roundedRect(cairo_t* context, const Rect& rect, double radius) {
+namespace {
+
+// Room kept around the visible part so that antialiased edges and line ends that just reach
+// into the picture are drawn as they would be without the cut.
+constexpr double kEdgeRoom = 2;
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const double left = std::max(a.minX(), b.minX());
+  const double top = std::max(a.minY(), b.minY());
+  const double right = std::min(a.maxX(), b.maxX());
+  const double bottom = std::min(a.maxY(), b.maxY());
+  return Rect(left, top, std::max(right - left, 0.0), std::max(bottom - top, 0.0));
+}
+
+Rect outset(const Rect& rect, double by) {
+  return Rect(rect.minX() - by, rect.minY() - by, rect.width() + 2 * by, rect.height() + 2 * by);
+}
+
+bool finite(const Rect& rect) {
+  return std::isfinite(rect.minX()) && std::isfinite(rect.minY()) && std::isfinite(rect.width()) &&
+         std::isfinite(rect.height()) && std::isfinite(rect.maxX()) && std::isfinite(rect.maxY());
+}
+
+}  // namespace
+
+Rect ShapePainter::visibleRect(cairo_t* context) {
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  cairo_clip_extents(context, &x0, &y0, &x1, &y1);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool ShapePainter::isDrawable(const Rect& rect) {
+  return finite(rect) && std::abs(rect.minX()) < kFarAway && std::abs(rect.minY()) < kFarAway;
+}
+
+bool ShapePainter::isDrawable(Point point) {
+  return std::isfinite(point.x) && std::isfinite(point.y) && std::abs(point.x) < kFarAway &&
+         std::abs(point.y) < kFarAway;
+}
+
+bool ShapePainter::roundedRect(cairo_t* context, const Rect& rect, double radius) {
   cairo_new_path(context);
-  const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+  if (!finite(rect) || rect.width() <= 0 || rect.height() <= 0) {
+    return false;
+  }
+  const Rect visible = visibleRect(context);
+  // A corner larger than the picture shows as a gentle curve at most: beyond twice the
+  // picture's diagonal, a larger radius changes nothing a pixel could show.
+  const double most = 2 * std::hypot(visible.width(), visible.height()) + kEdgeRoom;
+  double r = std::isfinite(radius) ? radius : 0;
+  r = std::clamp(r, 0.0, std::min({rect.width() / 2, rect.height() / 2, most}));
+  // Sides far outside the picture move in to just beyond its edge plus the corner's reach:
+  // the corners they carry are then out of sight, and every number stays small.
+  const Rect cut = intersection(rect, outset(visible, r + kEdgeRoom));
+  if (cut.width() <= 0 || cut.height() <= 0) {
+    return false;
+  }
+  r = std::min({r, cut.width() / 2, cut.height() / 2});
   if (r <= 0) {
-    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
-    return;
+    cairo_rectangle(context, cut.minX(), cut.minY(), cut.width(), cut.height());
+    return true;
   }
   constexpr double kQuarter = M_PI / 2;
-  cairo_arc(context, rect.maxX() - r, rect.minY() + r, r, -kQuarter, 0);
-  cairo_arc(context, rect.maxX() - r, rect.maxY() - r, r, 0, kQuarter);
-  cairo_arc(context, rect.minX() + r, rect.maxY() - r, r, kQuarter, 2 * kQuarter);
-  cairo_arc(context, rect.minX() + r, rect.minY() + r, r, 2 * kQuarter, 3 * kQuarter);
+  cairo_arc(context, cut.maxX() - r, cut.minY() + r, r, -kQuarter, 0);
+  cairo_arc(context, cut.maxX() - r, cut.maxY() - r, r, 0, kQuarter);
+  cairo_arc(context, cut.minX() + r, cut.maxY() - r, r, kQuarter, 2 * kQuarter);
+  cairo_arc(context, cut.minX() + r, cut.minY() + r, r, 2 * kQuarter, 3 * kQuarter);
   cairo_close_path(context);
+  return true;
 }
 
 void ShapePainter::setColor(cairo_t* context, const Color& color) {
@@ -28,48 +88,77 @@ void ShapePainter::setColor(cairo_t* context, const Color& color) {
 }
 
 void ShapePainter::fill(cairo_t* context, const Rect& rect, double radius, const Color& color) {
-  if (color.alpha <= 0 || rect.width() <= 0 || rect.height() <= 0) {
+  if (!(color.alpha > 0) || !roundedRect(context, rect, radius)) {
     return;
   }
-  roundedRect(context, rect, radius);
   setColor(context, color);
   cairo_fill(context);
 }
 
 void ShapePainter::border(cairo_t* context, const Rect& rect, double radius, double width,
                           const Color& color) {
-  if (width <= 0 || color.alpha <= 0 || rect.width() <= 0 || rect.height() <= 0) {
+  if (!(width > 0) || !(color.alpha > 0) || !finite(rect) || rect.width() <= 0 ||
+      rect.height() <= 0) {
     return;
   }
-  // The outer edge of the line is the layer's edge: stroke along a path inset by half the width.
-  const double half = std::min(width, std::min(rect.width(), rect.height())) / 2;
-  roundedRect(context,
-              Rect(rect.minX() + half, rect.minY() + half, rect.width() - 2 * half,
-                   rect.height() - 2 * half),
-              std::max(radius - half, 0.0));
+  // The ring between the rounded rect and the same inset by the width, filled even-odd: a
+  // stroke of a huge width would reach the library uncut.
+  const double inset = std::min(width, std::min(rect.width(), rect.height()) / 2);
+  const double r = std::isfinite(radius) ? std::max(radius, 0.0) : 0;
+  const SavedState saved(context);
+  if (!roundedRect(context, rect, r)) {
+    return;
+  }
+  const auto outer = PathPtr(cairo_copy_path(context));
+  const Rect inner(rect.minX() + inset, rect.minY() + inset, rect.width() - 2 * inset,
+                   rect.height() - 2 * inset);
+  const bool hasInner = roundedRect(context, inner, std::max(r - inset, 0.0));
+  const auto innerPath = hasInner ? PathPtr(cairo_copy_path(context)) : PathPtr();
+  cairo_new_path(context);
+  cairo_append_path(context, outer.get());
+  if (innerPath) {
+    cairo_append_path(context, innerPath.get());
+  }
+  cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
   setColor(context, color);
-  cairo_set_line_width(context, 2 * half);
+  cairo_fill(context);
+}
+
+void ShapePainter::line(cairo_t* context, Point from, Point to, double width, const Color& color) {
+  if (!(width > 0) || !(color.alpha > 0) || !isDrawable(from) || !isDrawable(to)) {
+    return;
+  }
+  const Rect visible = visibleRect(context);
+  const SavedState saved(context);
+  cairo_new_path(context);
+  cairo_move_to(context, from.x, from.y);
+  cairo_line_to(context, to.x, to.y);
+  // No line is wider than the picture.
+  cairo_set_line_width(context,
+                       std::min(width, std::hypot(visible.width(), visible.height()) + kEdgeRoom));
+  cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+  setColor(context, color);
   cairo_stroke(context);
 }
 
 void ShapePainter::sublayer(cairo_t* context, const platform::ui::Layer::Sublayer& sublayer) {
   const Rect& frame = sublayer.frame;
-  if (frame.width() <= 0 || frame.height() <= 0) {
+  if (!finite(frame) || frame.width() <= 0 || frame.height() <= 0) {
     return;
   }
   if (sublayer.backgroundColor) {
     fill(context, frame, 0, *sublayer.backgroundColor);
   }
   const auto& colors = sublayer.gradientColors;
-  if (colors.empty()) {
-    return;
-  }
   const auto at = [&frame](platform::ui::Point unit) {
     return platform::ui::Point{frame.minX() + unit.x * frame.width(),
                                frame.minY() + unit.y * frame.height()};
   };
   const auto start = at(sublayer.startPoint);
   const auto end = at(sublayer.endPoint);
+  if (colors.empty() || !isDrawable(start) || !isDrawable(end)) {
+    return;
+  }
   PatternPtr gradient(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
   // Evenly spaced stops, as a gradient layer without explicit locations spreads its colours.
   const double last = colors.size() > 1 ? static_cast<double>(colors.size() - 1) : 1;
@@ -78,7 +167,9 @@ void ShapePainter::sublayer(cairo_t* context, const platform::ui::Layer::Sublaye
     cairo_pattern_add_color_stop_rgba(gradient.get(), static_cast<double>(i) / last, c.red, c.green,
                                       c.blue, c.alpha);
   }
-  cairo_rectangle(context, frame.minX(), frame.minY(), frame.width(), frame.height());
+  if (!roundedRect(context, frame, 0)) {
+    return;
+  }
   cairo_set_source(context, gradient.get());
   cairo_fill(context);
 }

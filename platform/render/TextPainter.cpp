@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <list>
 #include <string_view>
+
+#include "platform/render/ShapePainter.h"
 
 namespace platform::render {
 namespace {
@@ -11,6 +15,54 @@ using platform::ui::Color;
 using platform::ui::Font;
 
 constexpr const char* kFallbackFamily = "DejaVu Sans";
+// Pango measures in integers of 1/1024 point: beyond a million points a width overflows them.
+constexpr double kLargestTextRect = 1e6;
+// The narrowest glyph of the fallback family is wider than this share of the font size, a
+// line is taller than it, and a glyph carries at most this many combining marks.
+constexpr double kNarrowestGlyph = 0.2;
+constexpr double kShortestLine = 0.9;
+constexpr std::size_t kCodePointsPerGlyph = 3;
+// Texts up to this long are laid out whole: cutting them would save nothing.
+constexpr std::size_t kAlwaysWhole = 4096;
+// What a one-line measure looks at: no title is wider than a screen long before this.
+constexpr std::size_t kMeasuredBytes = 16384;
+
+bool isLeadByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// `text` cut before byte `length`, moved back to the start of a character.
+std::string_view cutAt(std::string_view text, std::size_t length) {
+  if (length >= text.size()) {
+    return text;
+  }
+  while (length > 0 && !isLeadByte(text[length])) {
+    --length;
+  }
+  return text.substr(0, length);
+}
+
+// The font library cannot make glyphs much taller than this many pixels (a render scale of 1e5
+// asks for millions), and a glyph taller than twice the largest picture shows as a blot.
+constexpr double kLargestGlyphPixels = 8192;
+
+// Whether `font` can be drawn at the context's scale: a finite size whose glyphs the font
+// library can make.
+bool drawableSize(cairo_t* context, const Font& font) {
+  if (!std::isfinite(font.pointSize())) {
+    return false;
+  }
+  double dx = 0;
+  double dy = std::clamp(font.pointSize(), 1.0, 1000.0);
+  cairo_user_to_device_distance(context, &dx, &dy);
+  return std::hypot(dx, dy) <= kLargestGlyphPixels;
+}
+
+bool drawableNumbers(cairo_t* context, const platform::ui::Painter::Text& block) {
+  const auto& r = block.rect;
+  return ShapePainter::isDrawable(r) && r.width() < kLargestTextRect &&
+         r.height() < kLargestTextRect && drawableSize(context, block.font);
+}
 
 bool containsWord(std::string_view name, std::string_view word) {
   const auto lowered = [](std::string_view s) {
@@ -120,27 +172,60 @@ FontDescriptionPtr TextPainter::fontDescription(const Font& font) {
   if (containsWord(name, "italic") || containsWord(name, "oblique")) {
     pango_font_description_set_style(description.get(), PANGO_STYLE_ITALIC);
   }
-  // In user units, which are points: the context's scale turns them into pixels.
-  const double size = std::clamp(font.pointSize(), 1.0, 1000.0);
+  // In user units, which are points: the context's scale turns them into pixels. A size that
+  // is not a number reads as the smallest.
+  const double size =
+      std::isfinite(font.pointSize()) ? std::clamp(font.pointSize(), 1.0, 1000.0) : 1.0;
   pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
   return description;
 }
 
-LayoutPtr TextPainter::layout(cairo_t* context, const Block& block) {
+std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
+                                     double visibleHeight) {
+  if (text.size() <= kAlwaysWhole) {
+    return text.size();
+  }
+  const double size = std::clamp(block.font.pointSize(), 1.0, 1000.0);
+  const double height = std::clamp(visibleHeight, 0.0, kLargestTextRect);
+  const double width = std::clamp(block.rect.width(), 0.0, kLargestTextRect);
+  // One line more than shows, so that the text is known to go on (and is ellipsized).
+  const auto byHeight = static_cast<std::size_t>(std::ceil(height / (size * kShortestLine))) + 2;
+  const std::size_t lines =
+      block.numberOfLines > 0
+          ? std::min(static_cast<std::size_t>(block.numberOfLines) + 1, byHeight)
+          : byHeight;
+  const auto perLine = (static_cast<std::size_t>(std::ceil(width / (size * kNarrowestGlyph))) + 1) *
+                       kCodePointsPerGlyph;
+  const std::size_t budget = lines * perLine;
+  std::size_t codePoints = 0;
+  std::size_t lineBreaks = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!isLeadByte(text[at])) {
+      continue;
+    }
+    if (codePoints == budget || lineBreaks == lines) {
+      return at;
+    }
+    ++codePoints;
+    lineBreaks += text[at] == '\n' ? 1 : 0;
+  }
+  return text.size();
+}
+
+LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_view shown) {
   LayoutPtr layout = newLayout(context);
-  const std::string& text = block.attributed ? block.attributed->string() : block.text;
   // Text from a server or a player may be broken UTF-8: shown with replacement marks, and the
-  // runs (whose offsets no longer hold) are dropped.
-  const bool valid = g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+  // runs (whose offsets no longer hold) are dropped. A cut text keeps no runs either.
+  const bool valid = g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr);
   if (valid) {
-    pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
   } else {
     const std::unique_ptr<gchar, decltype(&g_free)> repaired(
-        g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())), &g_free);
+        g_utf8_make_valid(shown.data(), static_cast<gssize>(shown.size())), &g_free);
     pango_layout_set_text(layout.get(), repaired.get(), -1);
   }
   pango_layout_set_font_description(layout.get(), fontDescription(block.font).get());
-  if (block.attributed && valid) {
+  if (block.attributed && valid && shown.size() == block.attributed->string().size()) {
     pango_layout_set_attributes(layout.get(), attributesOf(*block.attributed).get());
   }
   const int width = static_cast<int>(std::max(block.rect.width(), 0.0) * PANGO_SCALE);
@@ -151,32 +236,113 @@ LayoutPtr TextPainter::layout(cairo_t* context, const Block& block) {
     // A negative height is a number of lines; the last one shown ends with an ellipsis.
     pango_layout_set_height(layout.get(), -block.numberOfLines);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+  } else if (!block.clipsToRect && block.rect.height() > 0) {
+    // As many lines as the rect holds.
+    pango_layout_set_height(layout.get(), static_cast<int>(block.rect.height() * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   }
   return layout;
 }
 
-void TextPainter::draw(cairo_t* context, const Block& block) {
-  const std::string& text = block.attributed ? block.attributed->string() : block.text;
-  if (text.empty() || block.rect.width() <= 0) {
+namespace {
+
+// What a layout depends on besides the context's position.
+struct LayoutKey {
+  std::string text;
+  std::string fontName;
+  double fontSize = 0;
+  platform::ui::TextAlignment alignment = platform::ui::TextAlignment::Natural;
+  int numberOfLines = 0;
+  bool clipsToRect = false;
+  double width = 0;
+  double height = 0;
+  cairo_matrix_t scale{};
+
+  bool operator==(const LayoutKey& other) const {
+    return text == other.text && fontName == other.fontName && fontSize == other.fontSize &&
+           alignment == other.alignment && numberOfLines == other.numberOfLines &&
+           clipsToRect == other.clipsToRect && width == other.width && height == other.height &&
+           scale.xx == other.scale.xx && scale.yy == other.scale.yy && scale.xy == other.scale.xy &&
+           scale.yx == other.scale.yx;
+  }
+};
+
+struct CachedLayout {
+  LayoutKey key;
+  LayoutPtr layout;
+};
+
+// Most recently used first.
+std::list<CachedLayout>& layoutCache() {
+  static std::list<CachedLayout> cache;
+  return cache;
+}
+
+}  // namespace
+
+void TextPainter::draw(cairo_t* context, const Text& block) {
+  const std::string_view text =
+      block.attributed ? std::string_view(block.attributed->string()) : block.text;
+  if (text.empty() || !(block.rect.width() > 0) || !drawableNumbers(context, block)) {
     return;
   }
-  const auto laidOut = layout(context, block);
+  // A long text fills its rect from the top: only the lines down to the picture's edge show.
+  const double visibleHeight =
+      std::min(block.rect.maxY(), ShapePainter::visibleRect(context).maxY()) - block.rect.minY();
+  const std::string_view shown =
+      cutAt(text, shownLength(text, block, std::min(visibleHeight, block.rect.height())));
+  PangoLayout* laidOut = nullptr;
+  LayoutPtr uncached;
+  if (block.attributed) {
+    // Runs are rare and short: laid out each time rather than compared.
+    uncached = layout(context, block, shown);
+    laidOut = uncached.get();
+  } else {
+    LayoutKey key{std::string(shown), block.font.name(),   block.font.pointSize(),
+                  block.alignment,    block.numberOfLines, block.clipsToRect,
+                  block.rect.width(), block.rect.height(), {}};
+    cairo_get_matrix(context, &key.scale);
+    auto& cache = layoutCache();
+    auto found = std::find_if(cache.begin(), cache.end(),
+                              [&key](const CachedLayout& entry) { return entry.key == key; });
+    if (found == cache.end()) {
+      LayoutPtr made = layout(context, block, shown);
+      cache.push_front({std::move(key), std::move(made)});
+      if (cache.size() > kCachedLayouts) {
+        cache.pop_back();
+      }
+    } else {
+      cache.splice(cache.begin(), cache, found);
+    }
+    laidOut = cache.front().layout.get();
+  }
   int height = 0;
-  pango_layout_get_size(laidOut.get(), nullptr, &height);
+  pango_layout_get_size(laidOut, nullptr, &height);
   const double top =
       block.centredVertically
           ? block.rect.minY() + (block.rect.height() - height / double{PANGO_SCALE}) / 2
           : block.rect.minY();
   const SavedState saved(context);
+  if (block.clipsToRect) {
+    cairo_rectangle(context, block.rect.minX(), block.rect.minY(), block.rect.width(),
+                    std::max(block.rect.height(), 0.0));
+    cairo_clip(context);
+  }
   const Color& c = block.color;
   cairo_set_source_rgba(context, c.red, c.green, c.blue, c.alpha);
   cairo_move_to(context, block.rect.minX(), top);
-  pango_cairo_show_layout(context, laidOut.get());
+  pango_cairo_show_layout(context, laidOut);
 }
 
-double TextPainter::width(cairo_t* context, const std::string& text, const Font& font) {
+double TextPainter::width(cairo_t* context, std::string_view text, const Font& font) {
+  if (!drawableSize(context, font)) {
+    return 0;
+  }
+  const std::string_view measured = cutAt(text, kMeasuredBytes);
   LayoutPtr layout = newLayout(context);
-  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  const std::unique_ptr<gchar, decltype(&g_free)> valid(
+      g_utf8_make_valid(measured.data(), static_cast<gssize>(measured.size())), &g_free);
+  pango_layout_set_text(layout.get(), valid.get(), -1);
   pango_layout_set_font_description(layout.get(), fontDescription(font).get());
   int width = 0;
   int height = 0;

@@ -1,43 +1,43 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/render/CairoHandles.h"
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/Painter.h"
 
 namespace platform::render {
 
 // Lays text out with pango (shaping through HarfBuzz, fonts found by fontconfig) and draws it.
+//
+// Pango lays out the whole of any text it is given, so a long text (a megabyte in a text view)
+// would take seconds a frame: text is first cut to what its rect can show, a bounded number of
+// characters beyond its visible lines. Layouts are kept between frames while the text, the font,
+// the rect and the scale stay the same. Main thread only, as drawing is.
 class TextPainter {
  public:
-  struct Block {
-    std::string text;
-    // Runs of colour and font over `text`; nothing for plain text.
-    std::optional<platform::ui::AttributedString> attributed;
-    platform::ui::Font font;
-    platform::ui::Color color;
-    platform::ui::TextAlignment alignment = platform::ui::TextAlignment::Natural;
-    // 0: as many as the text needs; otherwise the last shown line ends with an ellipsis.
-    int numberOfLines = 1;
-    platform::ui::Rect rect;
-    // Centred vertically in the rect (a label, a field), or from its top (a text view).
-    bool centredVertically = true;
-  };
+  using Text = platform::ui::Painter::Text;
 
-  static void draw(cairo_t* context, const Block& block);
+  static void draw(cairo_t* context, const Text& block);
   // The kit's font names mapped to installed families: the system font is DejaVu Sans; any other
   // name is tried first and falls back to it.
   static FontDescriptionPtr fontDescription(const platform::ui::Font& font);
   // The width the text takes in one line.
-  static double width(cairo_t* context, const std::string& text, const platform::ui::Font& font);
+  static double width(cairo_t* context, std::string_view text, const platform::ui::Font& font);
+
+  // How many bytes of `text` the block can show in `visibleHeight` (the part of its rect within
+  // the picture): every whole character up to the end of the line after the last visible one,
+  // or the characters that many lines hold at the narrowest glyph, whichever comes first;
+  // never inside a character.
+  static std::size_t shownLength(std::string_view text, const Text& block, double visibleHeight);
+
+  // The layouts kept between frames.
+  static constexpr std::size_t kCachedLayouts = 64;
 
  private:
-  static LayoutPtr layout(cairo_t* context, const Block& block);
+  static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown);
 };
 
 }  // namespace platform::render

@@ -1,14 +1,10 @@
 #include "platform/render/TreePainter.h"
 
+#include <cmath>
+
 #include "platform/render/BlurPainter.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextPainter.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/VisualEffectView.h"
 
 namespace platform::render {
 namespace {
@@ -19,58 +15,90 @@ using platform::ui::View;
 
 // Views below this alpha are not seen (and take no touches either).
 constexpr double kInvisibleAlpha = 0.01;
-// The platform's defaults for what a screen leaves unset.
-const Color kSystemTint = Color::rgba(0, 122.0 / 255, 1);
-const Color kPlaceholderGray = Color::rgba(0, 0, 0.098, 0.22);
-constexpr double kFieldInset = 7;
 
-Rect boundsRect(const View& view) {
-  return Rect(0, 0, view.frame().width(), view.frame().height());
+// The platform's height for a picker in place of the keyboard, when the picker has none.
+constexpr double kInputViewHeight = 216;
+const Color kInputViewBackground = Color::white(0.97);
+
+Rect boundsRect(const Rect& frame) {
+  return Rect(0, 0, frame.width(), frame.height());
 }
 
-// One dot per character: what a secure field shows in place of its text.
-std::string dots(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    // Counts the lead bytes of UTF-8 sequences, one per character.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      out += "\u2022";
-    }
-  }
-  return out;
+// A view placed where the drawing library cannot follow (not a number, or farther from its
+// superview than any picture reaches) is not drawn, nor is anything on it.
+bool isPlaceable(const View& view, const Rect& frame) {
+  const auto origin = view.bounds().origin;
+  return ShapePainter::isDrawable(frame) && ShapePainter::isDrawable(origin) &&
+         std::isfinite(view.alpha());
+}
+
+bool isPlaceable(const View& view) {
+  return isPlaceable(view, view.frame());
 }
 
 }  // namespace
 
 void TreePainter::drawRoot(const View& view) {
-  const SavedState saved(context_);
-  cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
-  drawView(view);
-}
-
-void TreePainter::drawView(const View& view) {
-  if (view.isHidden() || view.alpha() < kInvisibleAlpha) {
+  if (!isPlaceable(view)) {
     return;
   }
   const SavedState saved(context_);
-  cairo_translate(context_, view.frame().minX(), view.frame().minY());
-  const auto* blur = dynamic_cast<const platform::ui::VisualEffectView*>(&view);
+  cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
+  drawView(view);
+  drawInputView(view);
+}
+
+void TreePainter::drawInputView(const View& root) {
+  // Only a whole screen (a window, or a tree drawn on its own) has a keyboard area; a part of a
+  // screen drawn alone (a cell) has none.
+  if (root.superview()) {
+    return;
+  }
+  const auto responder = View::firstResponder();
+  const auto input = responder ? responder->inputView() : nullptr;
+  if (!input || (responder.get() != &root && !responder->isDescendantOf(root)) ||
+      !responder->isVisibleOnScreen()) {
+    return;
+  }
+  // Across the bottom of the root, as wide as it, as tall as the picker asks.
+  const Rect area = root.frame();
+  const double asked = input->frame().height();
+  const double height = std::min(asked > 0 ? asked : kInputViewHeight, area.height());
+  const Rect frame(area.minX(), area.maxY() - height, area.width(), height);
+  ShapePainter::fill(context_, frame, 0, kInputViewBackground);
+  drawView(*input, frame);
+}
+
+void TreePainter::drawView(const View& view, const Rect& frame) {
+  if (view.isHidden() || !(view.alpha() >= kInvisibleAlpha) || !isPlaceable(view, frame)) {
+    return;
+  }
+  const Rect bounds = boundsRect(frame);
+  const SavedState saved(context_);
+  cairo_translate(context_, frame.minX(), frame.minY());
   // A blur works on the pixels already below it, so it is never drawn into a group of its own.
-  const bool grouped = view.alpha() < 1 && !blur;
+  const bool onPixelsBelow = view.drawsOverPixelsBelow();
+  const bool grouped = view.alpha() < 1 && !onPixelsBelow;
   if (grouped) {
     cairo_push_group(context_);
   }
   const auto& layer = view.layer();
   if (view.clipsToBounds() || layer.masksToBounds) {
-    ShapePainter::roundedRect(context_, boundsRect(view), layer.cornerRadius);
+    if (!ShapePainter::roundedRect(context_, bounds, layer.cornerRadius)) {
+      // Nothing of the view shows, so nothing inside it can.
+      cairo_new_path(context_);
+      cairo_rectangle(context_, 0, 0, 0, 0);
+    }
     cairo_clip(context_);
   }
-  if (blur) {
-    BlurPainter::draw(context_, boundsRect(view), blur->effect(), view.alpha());
+  if (onPixelsBelow) {
+    drawContent(view, bounds);
   }
-  drawLayer(view);
-  drawContent(view);
-  if (blur && view.alpha() < 1) {
+  drawLayer(view, bounds);
+  if (!onPixelsBelow) {
+    drawContent(view, bounds);
+  }
+  if (onPixelsBelow && view.alpha() < 1) {
     // The blur's own content fades with it.
     cairo_push_group(context_);
     drawSubviews(view);
@@ -80,38 +108,28 @@ void TreePainter::drawView(const View& view) {
     drawSubviews(view);
   }
   // A layer's border lies over its content and its sublayers.
-  ShapePainter::border(context_, boundsRect(view), layer.cornerRadius, layer.borderWidth,
-                       layer.borderColor);
+  ShapePainter::border(context_, bounds, layer.cornerRadius, layer.borderWidth, layer.borderColor);
   if (grouped) {
     cairo_pop_group_to_source(context_);
     cairo_paint_with_alpha(context_, view.alpha());
   }
 }
 
-void TreePainter::drawLayer(const View& view) {
+void TreePainter::drawLayer(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
   const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
   if (background) {
-    ShapePainter::fill(context_, boundsRect(view), layer.cornerRadius, *background);
+    ShapePainter::fill(context_, bounds, layer.cornerRadius, *background);
   }
   for (const auto& sublayer : layer.sublayers) {
     ShapePainter::sublayer(context_, sublayer);
   }
 }
 
-void TreePainter::drawContent(const View& view) {
-  if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view)) {
-    if (const auto image = imageView->displayedImage()) {
-      images_.draw(context_, *image, boundsRect(view), imageView->contentMode());
-    }
-  } else if (const auto* label = dynamic_cast<const platform::ui::Label*>(&view)) {
-    drawLabel(*label);
-  } else if (const auto* button = dynamic_cast<const platform::ui::Button*>(&view)) {
-    drawButton(*button);
-  } else if (const auto* field = dynamic_cast<const platform::ui::TextField*>(&view)) {
-    drawTextField(*field);
-  } else if (const auto* textView = dynamic_cast<const platform::ui::TextView*>(&view)) {
-    drawTextView(*textView);
+void TreePainter::drawContent(const View& view, const Rect& bounds) {
+  const SavedState saved(context_);
+  if (!view.draw(*this, bounds) && undrawn_) {
+    undrawn_(view.className());
   }
 }
 
@@ -124,97 +142,51 @@ void TreePainter::drawSubviews(const View& view) {
   }
 }
 
-void TreePainter::drawLabel(const platform::ui::Label& label) {
-  TextPainter::draw(context_,
-                    {label.text(), label.attributedText(), label.font(), label.textColor(),
-                     label.textAlignment(), label.numberOfLines(), boundsRect(label)});
+// --- What views draw -----------------------------------------------------------------------------
+
+void TreePainter::fill(const Rect& rect, double cornerRadius, const Color& color) {
+  ShapePainter::fill(context_, rect, cornerRadius, color);
 }
 
-void TreePainter::drawButton(const platform::ui::Button& button) {
-  const Rect bounds = boundsRect(button);
-  if (const auto background = button.currentBackgroundImage()) {
-    images_.draw(context_, *background, bounds);
+void TreePainter::border(const Rect& rect, double cornerRadius, double width, const Color& color) {
+  ShapePainter::border(context_, rect, cornerRadius, width, color);
+}
+
+void TreePainter::line(platform::ui::Point from, platform::ui::Point to, double width,
+                       const Color& color) {
+  ShapePainter::line(context_, from, to, width, color);
+}
+
+void TreePainter::text(const Text& text) {
+  TextPainter::draw(context_, text);
+}
+
+double TreePainter::textWidth(std::string_view text, const platform::ui::Font& font) {
+  return TextPainter::width(context_, text, font);
+}
+
+void TreePainter::image(const platform::ui::Image& image, const Rect& rect,
+                        platform::ui::ContentMode mode) {
+  if (ShapePainter::isDrawable(rect) && std::abs(rect.width()) < ShapePainter::kFarAway &&
+      std::abs(rect.height()) < ShapePainter::kFarAway) {
+    images_.draw(context_, image, rect, mode);
   }
-  const auto title = button.currentTitle().value_or("");
-  const auto image = button.currentImage();
-  // Image and title sit side by side, centred together.
-  const double titleWidth =
-      title.empty()
-          ? 0
-          : std::min(TextPainter::width(context_, title, button.titleFont()), bounds.width());
-  const auto imageSize = image ? image->size() : platform::ui::Size{};
-  const double left = (bounds.width() - imageSize.width - titleWidth) / 2;
-  if (image) {
-    images_.draw(
-        context_, *image,
-        Rect(left, (bounds.height() - imageSize.height) / 2, imageSize.width, imageSize.height));
+}
+
+void TreePainter::blur(const Rect& rect, std::optional<platform::ui::BlurEffectStyle> style,
+                       double strength) {
+  if (ShapePainter::isDrawable(rect)) {
+    BlurPainter::draw(context_, rect, style, strength);
   }
-  if (title.empty()) {
+}
+
+void TreePainter::view(const View& view, platform::ui::Point origin) {
+  if (!isPlaceable(view) || !ShapePainter::isDrawable(origin)) {
     return;
   }
-  const auto fallback = button.buttonType() == platform::ui::Button::Type::System
-                            ? button.tintColor().value_or(kSystemTint)
-                            : Color::whiteColor();
-  const double titleLeft = image ? left + imageSize.width : 0;
-  TextPainter::draw(
-      context_,
-      {title, std::nullopt, button.titleFont(), button.currentTitleColor().value_or(fallback),
-       image ? platform::ui::TextAlignment::Left : platform::ui::TextAlignment::Center, 1,
-       Rect(titleLeft, 0, bounds.width() - titleLeft, bounds.height())});
-}
-
-void TreePainter::drawTextField(const platform::ui::TextField& field) {
-  Rect bounds = boundsRect(field);
-  using platform::ui::TextBorderStyle;
-  switch (field.borderStyle()) {
-    case TextBorderStyle::RoundedRect:
-      ShapePainter::fill(context_, bounds, 5, Color::whiteColor());
-      ShapePainter::border(context_, bounds, 5, 0.5, Color::white(0.8));
-      break;
-    case TextBorderStyle::Line:
-    case TextBorderStyle::Bezel:
-      ShapePainter::border(context_, bounds, 0, 1, Color::black());
-      break;
-    case TextBorderStyle::None:
-      break;
-  }
-  double left = field.borderStyle() == TextBorderStyle::None ? 0 : kFieldInset;
-  if (const auto leftView = field.leftView(); leftView && field.isLeftViewShown()) {
-    const SavedState saved(context_);
-    const auto size = leftView->frame().size;
-    cairo_translate(context_, -leftView->frame().minX(),
-                    (bounds.height() - size.height) / 2 - leftView->frame().minY());
-    drawView(*leftView);
-    left = std::max(left, size.width);
-  }
-  const bool showsText = !field.text().empty();
-  const std::string shown = !showsText                  ? field.placeholder()
-                            : field.isSecureTextEntry() ? dots(field.text())
-                                                        : field.text();
-  const Color color =
-      showsText ? field.textColor() : field.placeholderColor().value_or(kPlaceholderGray);
-  TextPainter::draw(context_,
-                    {shown, std::nullopt, field.font(), color, field.textAlignment(), 1,
-                     Rect(left, 0, bounds.width() - left - kFieldInset, bounds.height())});
-}
-
-void TreePainter::drawTextView(const platform::ui::TextView& textView) {
-  const Rect bounds = boundsRect(textView);
-  // Wrapped from the top, inside the platform's text container insets.
-  constexpr double kInsetX = 5;
-  constexpr double kInsetY = 8;
   const SavedState saved(context_);
-  cairo_rectangle(context_, 0, 0, bounds.width(), bounds.height());
-  cairo_clip(context_);
-  TextPainter::Block block{textView.text(),
-                           std::nullopt,
-                           textView.font(),
-                           textView.textColor(),
-                           platform::ui::TextAlignment::Left,
-                           0,
-                           Rect(kInsetX, kInsetY, bounds.width() - 2 * kInsetX, 0),
-                           false};
-  TextPainter::draw(context_, block);
+  cairo_translate(context_, origin.x - view.frame().minX(), origin.y - view.frame().minY());
+  drawView(view);
 }
 
 }  // namespace platform::render

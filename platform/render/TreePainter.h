@@ -1,39 +1,56 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/render/CairoHandles.h"
 #include "platform/render/ImagePainter.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class TextField;
-class TextView;
-}  // namespace platform::ui
 
 namespace platform::render {
 
 // Walks a view tree back to front and draws each visible view into a cairo context: its layer
-// (background, corners, sub-layers, border), its own content (text, image, blur) and then its
-// subviews, clipped where the view clips.
-class TreePainter {
+// (background, corners, sub-layers), its own content (which the view draws through the Painter
+// calls below), its subviews, clipped where the view clips, and its layer's border over them.
+class TreePainter : public platform::ui::Painter {
  public:
-  explicit TreePainter(cairo_t* context) : context_(context) {}
+  // Told the class name of each view whose content could not be drawn.
+  using UndrawnKind = std::function<void(const std::string& className)>;
+
+  TreePainter(cairo_t* context, UndrawnKind undrawn)
+      : context_(context), undrawn_(std::move(undrawn)) {}
 
   // Draws `view` with its top left corner at the context's origin.
   void drawRoot(const platform::ui::View& view);
 
+  void fill(const platform::ui::Rect& rect, double cornerRadius,
+            const platform::ui::Color& color) override;
+  void border(const platform::ui::Rect& rect, double cornerRadius, double width,
+              const platform::ui::Color& color) override;
+  void line(platform::ui::Point from, platform::ui::Point to, double width,
+            const platform::ui::Color& color) override;
+  void text(const Text& text) override;
+  double textWidth(std::string_view text, const platform::ui::Font& font) override;
+  void image(const platform::ui::Image& image, const platform::ui::Rect& rect,
+             platform::ui::ContentMode mode) override;
+  void blur(const platform::ui::Rect& rect, std::optional<platform::ui::BlurEffectStyle> style,
+            double strength) override;
+  void view(const platform::ui::View& view, platform::ui::Point origin) override;
+
  private:
-  void drawView(const platform::ui::View& view);
-  void drawLayer(const platform::ui::View& view);
-  void drawContent(const platform::ui::View& view);
+  // `view` in `frame` (its superview's coordinates), which is its own frame but for a view
+  // shown where the platform places it (a picker in place of the keyboard).
+  void drawView(const platform::ui::View& view, const platform::ui::Rect& frame);
+  void drawView(const platform::ui::View& view) { drawView(view, view.frame()); }
+  // The picker of the field being edited inside `root`, where the keyboard would be.
+  void drawInputView(const platform::ui::View& root);
+  void drawLayer(const platform::ui::View& view, const platform::ui::Rect& bounds);
+  void drawContent(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawSubviews(const platform::ui::View& view);
-  void drawLabel(const platform::ui::Label& label);
-  void drawButton(const platform::ui::Button& button);
-  void drawTextField(const platform::ui::TextField& field);
-  void drawTextView(const platform::ui::TextView& textView);
 
   cairo_t* context_;
+  UndrawnKind undrawn_;
   ImagePainter images_;
 };
 

@@ -1,5 +1,10 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Painter.h"
+
 namespace platform::ui {
 
 ActivityIndicatorView::ActivityIndicatorView(Rect frame) : View(frame) {
@@ -61,6 +66,34 @@ bool ActivityIndicatorView::setProperty(std::string_view key, const platform::Va
     setStyle(static_cast<ActivityIndicatorViewStyle>(style));
   } else {
     return View::setProperty(key, value);
+  }
+  return true;
+}
+
+bool ActivityIndicatorView::draw(Painter& painter, const Rect& bounds) const {
+  if (!animating_ && hidesWhenStopped_) {
+    return true;
+  }
+  // Twelve spokes round the middle, fading one after another as the spinner turns; one still
+  // frame of it.
+  constexpr int kSpokes = 12;
+  const bool large = style_ == ActivityIndicatorViewStyle::WhiteLarge;
+  const double size = std::min({large ? 37.0 : 20.0, bounds.width(), bounds.height()});
+  const Color base = color_.value_or(
+      style_ == ActivityIndicatorViewStyle::Gray ? Color::gray() : Color::whiteColor());
+  const Point middle = bounds.center();
+  const double outer = size / 2;
+  const double inner = outer / 2;
+  const double width = std::max(size / 10, 1.0);
+  for (int spoke = 0; spoke < kSpokes; ++spoke) {
+    const double angle = 2 * M_PI * spoke / kSpokes;
+    const double dx = std::sin(angle);
+    const double dy = -std::cos(angle);
+    Color color = base;
+    color.alpha *= 0.25 + 0.75 * (kSpokes - spoke) / kSpokes;
+    painter.line({middle.x + dx * inner, middle.y + dy * inner},
+                 {middle.x + dx * (outer - width / 2), middle.y + dy * (outer - width / 2)}, width,
+                 color);
   }
   return true;
 }

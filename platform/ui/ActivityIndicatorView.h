@@ -16,6 +16,7 @@ class ActivityIndicatorView : public View {
   explicit ActivityIndicatorView(ActivityIndicatorViewStyle style);
 
   std::string className() const override { return "ActivityIndicatorView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   void startAnimating();
   void stopAnimating();

@@ -1,6 +1,11 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include <utility>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Painter.h"
 
 namespace platform::ui {
 namespace {
@@ -69,6 +74,16 @@ std::string Button::describe() const {
 }
 
 bool Button::setProperty(std::string_view key, const platform::Value& value) {
+  if (key == "buttonType") {
+    // A storyboard fixes the kind as it makes the button: "custom" or "system" (whose title
+    // takes the tint unless the state has a title colour of its own).
+    const auto* kind = value.string();
+    if (!kind || (*kind != "custom" && *kind != "system")) {
+      return false;
+    }
+    type_ = *kind == "system" ? Type::System : Type::Custom;
+    return true;
+  }
   const auto [property, state] = splitState(key);
   if (property == "title") {
     const auto* text = value.string();
@@ -109,6 +124,37 @@ bool Button::setProperty(std::string_view key, const platform::Value& value) {
     return font.has_value();
   }
   return Control::setProperty(key, value);
+}
+
+bool Button::draw(Painter& painter, const Rect& bounds) const {
+  if (const auto background = currentBackgroundImage()) {
+    painter.image(*background, bounds, ContentMode::ScaleToFill);
+  }
+  const auto title = currentTitle().value_or("");
+  const auto image = currentImage();
+  // Image and title sit side by side, centred together.
+  const double titleWidth =
+      title.empty() ? 0 : std::min(painter.textWidth(title, titleFont_), bounds.width());
+  const Size imageSize = image ? image->size() : Size{};
+  const double left = (bounds.width() - imageSize.width - titleWidth) / 2;
+  if (image) {
+    painter.image(
+        *image,
+        Rect(left, (bounds.height() - imageSize.height) / 2, imageSize.width, imageSize.height),
+        ContentMode::ScaleToFill);
+  }
+  if (title.empty()) {
+    return true;
+  }
+  // A system button's title takes the tint unless its state has a colour of its own; a custom
+  // button's is white.
+  const Color fallback =
+      type_ == Type::System ? tintColor_.value_or(Color::systemTint()) : Color::whiteColor();
+  const double titleLeft = image ? left + imageSize.width : 0;
+  painter.text({title, nullptr, titleFont_, currentTitleColor().value_or(fallback),
+                image ? TextAlignment::Left : TextAlignment::Center, 1,
+                Rect(titleLeft, 0, bounds.width() - titleLeft, bounds.height())});
+  return true;
 }
 
 }  // namespace platform::ui

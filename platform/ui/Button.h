@@ -24,6 +24,7 @@ class Button : public Control {
 
   std::string className() const override { return "Button"; }
   Type buttonType() const { return type_; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   void setTitle(std::optional<std::string> title, ControlState state = ControlState::Normal);
   std::optional<std::string> titleForState(ControlState state) const;
@@ -46,8 +47,9 @@ class Button : public Control {
   void setTintColor(std::optional<Color> color) { tintColor_ = color; }
 
   std::string describe() const override;
-  // Per-state keys: "title", "titleColor", "image", "backgroundImage" set the Normal state;
-  // suffixes "Highlighted", "Selected", "Disabled" ("backgroundImageHighlighted") set the others.
+  // "buttonType": "custom" or "system". Per-state keys: "title", "titleColor", "image",
+  // "backgroundImage" set the Normal state; suffixes "Highlighted", "Selected", "Disabled"
+  // ("backgroundImageHighlighted") set the others.
   bool setProperty(std::string_view key, const platform::Value& value) override;
 
  private:

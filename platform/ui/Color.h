@@ -27,6 +27,8 @@ struct Color {
   static Color blueColor() { return {0, 0, 1, 1}; }
   static Color orange() { return {1, 0.5, 0, 1}; }
   static Color yellow() { return {1, 1, 0, 1}; }
+  // The platform's tint where a screen sets none (a system button's title, a selected segment).
+  static Color systemTint() { return rgba(0, 122.0 / 255, 1); }
 
   // "RRGGBB" or "RRGGBBAA" (a leading '#' is allowed), or one of the names "clear", "white",
   // "black", "gray", "lightGray", "darkGray", "red", "green", "blue", "orange", "yellow".

@@ -58,6 +58,8 @@ class Control : public View {
   using View::View;
 
   std::string className() const override { return "Control"; }
+  // A plain control is its layer and its subviews; its kinds draw their own content.
+  bool draw(Painter& /*painter*/, const Rect& /*bounds*/) const override { return true; }
 
   bool isEnabled() const { return enabled_; }
   virtual void setEnabled(bool enabled);

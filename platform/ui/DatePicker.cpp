@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/foundation/DateFormatter.h"
+#include "platform/ui/Painter.h"
+
 namespace platform::ui {
 
 DatePicker::DatePicker(Rect frame) : Control(frame), date_(platform::Date::now()) {}
@@ -67,6 +70,20 @@ bool DatePicker::setProperty(std::string_view key, const platform::Value& value)
   } else {
     return Control::setProperty(key, value);
   }
+  return true;
+}
+
+bool DatePicker::draw(Painter& painter, const Rect& bounds) const {
+  // The wheels settled on the date: its text in the selection band across the middle.
+  constexpr double kRowHeight = 36;
+  const char* pattern = mode_ == DatePickerMode::Time   ? "HH:mm"
+                        : mode_ == DatePickerMode::Date ? "dd/MM/yyyy"
+                                                        : "dd/MM/yyyy HH:mm";
+  const Rect band(bounds.minX(), bounds.midY() - kRowHeight / 2, bounds.width(), kRowHeight);
+  painter.line({band.minX(), band.minY()}, {band.maxX(), band.minY()}, 0.5, Color::lightGray());
+  painter.line({band.minX(), band.maxY()}, {band.maxX(), band.maxY()}, 0.5, Color::lightGray());
+  painter.text({platform::DateFormatter(pattern).stringFromDate(date_), nullptr,
+                Font::systemFont(21), Color::black(), TextAlignment::Center, 1, band});
   return true;
 }
 

@@ -16,6 +16,7 @@ class DatePicker : public Control {
   explicit DatePicker(Rect frame = {});
 
   std::string className() const override { return "DatePicker"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   DatePickerMode datePickerMode() const { return mode_; }
   void setDatePickerMode(DatePickerMode mode) { mode_ = mode; }

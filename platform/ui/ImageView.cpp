@@ -1,5 +1,6 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/Painter.h"
 namespace platform::ui {
 
 ImageView::ImageView(Rect frame) : View(frame) {
@@ -48,6 +49,13 @@ bool ImageView::setProperty(std::string_view key, const platform::Value& value) 
     return true;
   }
   return View::setProperty(key, value);
+}
+
+bool ImageView::draw(Painter& painter, const Rect& bounds) const {
+  if (const auto image = displayedImage()) {
+    painter.image(*image, bounds, contentMode_);
+  }
+  return true;
 }
 
 }  // namespace platform::ui

@@ -22,6 +22,7 @@ class ImageView : public View {
   explicit ImageView(std::shared_ptr<Image> image);
 
   std::string className() const override { return "ImageView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   std::shared_ptr<Image> image() const { return image_; }
   void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }

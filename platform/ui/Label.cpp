@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/Painter.h"
 #include "platform/ui/TextContent.h"
 
 namespace platform::ui {
@@ -35,6 +36,12 @@ bool Label::setProperty(std::string_view key, const platform::Value& value) {
     return true;
   }
   return View::setProperty(key, value);
+}
+
+bool Label::draw(Painter& painter, const Rect& bounds) const {
+  painter.text({text_, attributedText_ ? &*attributedText_ : nullptr, font_, textColor_, alignment_,
+                numberOfLines_, bounds});
+  return true;
 }
 
 }  // namespace platform::ui

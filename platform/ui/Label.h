@@ -17,6 +17,7 @@ class Label : public View {
   explicit Label(Rect frame = {});
 
   std::string className() const override { return "Label"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
   // Replaces any attributed text.

@@ -1,6 +1,9 @@
 #include "platform/ui/PickerView.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/Painter.h"
 
 namespace platform::ui {
 
@@ -94,27 +97,66 @@ bool PickerView::spinToRow(int row, int component) {
   return true;
 }
 
+std::optional<std::string> PickerView::loadedTitle(int row, std::size_t component) const {
+  auto d = delegate();
+  auto self =
+      std::static_pointer_cast<PickerView>(std::const_pointer_cast<View>(weak_from_this().lock()));
+  if (!d || !self || component >= rowCounts_.size() || row < 0 || row >= rowCounts_[component]) {
+    return std::nullopt;
+  }
+  return d->pickerViewTitleForRow(self, row, static_cast<int>(component));
+}
+
 std::string PickerView::describe() const {
   std::string line = View::describe();
   if (!loaded_) {
     return line;
   }
-  // The wheels show their selected titles: ask for them as drawing would (within the counts).
-  auto self =
-      std::static_pointer_cast<PickerView>(std::const_pointer_cast<View>(weak_from_this().lock()));
-  auto d = delegate();
+  // The wheels show their selected titles: ask for them as drawing does (within the counts).
   for (std::size_t component = 0; component < rowCounts_.size(); ++component) {
     const int selected = selectedRows_[component];
     line +=
         " [rows=" + std::to_string(rowCounts_[component]) + " selected=" + std::to_string(selected);
-    if (d && self && selected >= 0) {
-      if (auto title = d->pickerViewTitleForRow(self, selected, static_cast<int>(component))) {
-        line += " \"" + *title + "\"";
-      }
+    if (auto title = loadedTitle(selected, component)) {
+      line += " \"" + *title + "\"";
     }
     line += "]";
   }
   return line;
+}
+
+bool PickerView::draw(Painter& painter, const Rect& bounds) const {
+  // Each wheel shows its selected row in the band across the middle and its neighbours fading
+  // above and below. A picker not yet loaded has no rows to show.
+  constexpr double kRowHeight = 32;
+  const Rect band(bounds.minX(), bounds.midY() - kRowHeight / 2, bounds.width(), kRowHeight);
+  painter.line({band.minX(), band.minY()}, {band.maxX(), band.minY()}, 0.5, Color::lightGray());
+  painter.line({band.minX(), band.maxY()}, {band.maxX(), band.maxY()}, 0.5, Color::lightGray());
+  if (!loaded_ || rowCounts_.empty()) {
+    return true;
+  }
+  const double width = bounds.width() / static_cast<double>(rowCounts_.size());
+  // As many neighbours as the wheel's height shows, bounded so a tall picker stays cheap.
+  const int reach = std::clamp(static_cast<int>(bounds.height() / 2 / kRowHeight) + 1, 0, 8);
+  for (std::size_t component = 0; component < rowCounts_.size(); ++component) {
+    const int selected = selectedRows_[component];
+    if (selected < 0) {
+      continue;
+    }
+    const double left = bounds.minX() + width * static_cast<double>(component);
+    for (int offset = -reach; offset <= reach; ++offset) {
+      const auto title = loadedTitle(selected + offset, component);
+      if (!title) {
+        continue;
+      }
+      const double distance = std::abs(offset);
+      painter.text({*title, nullptr, Font::systemFont(offset == 0 ? 21 : 18),
+                    offset == 0 ? Color::black() : Color::white(0.5, 1.0 / (1 + distance)),
+                    TextAlignment::Center, 1,
+                    Rect(left, band.minY() + offset * kRowHeight, width, kRowHeight)});
+    }
+  }
+  return true;
 }
 
 }  // namespace platform::ui

@@ -39,6 +39,7 @@ class PickerView : public View {
   explicit PickerView(Rect frame = {}) : View(frame) {}
 
   std::string className() const override { return "PickerView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   std::shared_ptr<PickerViewDataSource> dataSource() const { return dataSource_.lock(); }
   void setDataSource(const std::weak_ptr<PickerViewDataSource>& dataSource);
@@ -66,6 +67,9 @@ class PickerView : public View {
  private:
   void loadIfNeeded();
   void clampSelection(std::size_t component);
+  // The delegate's title for a row of what is loaded, loading nothing (describe and draw are
+  // read-only).
+  std::optional<std::string> loadedTitle(int row, std::size_t component) const;
 
   std::weak_ptr<PickerViewDataSource> dataSource_;
   std::weak_ptr<PickerViewDelegate> delegate_;

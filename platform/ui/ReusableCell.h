@@ -20,6 +20,8 @@ class ReusableCell : public View, public OutletOwner {
  public:
   // The reuse identifier and the state follow the view's own line.
   std::string describe() const override;
+  // A cell is its layer and its content view.
+  bool draw(Painter& /*painter*/, const Rect& /*bounds*/) const override { return true; }
   // reuseIdentifier, selected, highlighted; then View's.
   bool setProperty(std::string_view key, const platform::Value& value) override;
 

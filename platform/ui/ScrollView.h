@@ -21,6 +21,8 @@ class ScrollView : public View {
   explicit ScrollView(Rect frame = {});
 
   std::string className() const override { return "ScrollView"; }
+  // Its content is its subviews.
+  bool draw(Painter& /*painter*/, const Rect& /*bounds*/) const override { return true; }
   std::string describe() const override;
   // contentSize [w, h], contentOffset [x, y], contentInset [top, left, bottom, right],
   // scrollEnabled, bounces, pagingEnabled, showsHorizontalScrollIndicator,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Painter.h"
+
 namespace platform::ui {
 
 void SegmentedControl::insertSegment(std::string title, int index) {
@@ -92,6 +94,37 @@ bool SegmentedControl::setProperty(std::string_view key, const platform::Value& 
     return true;
   }
   return Control::setProperty(key, value);
+}
+
+bool SegmentedControl::draw(Painter& painter, const Rect& bounds) const {
+  // Segments of equal width inside a tinted outline; the selected one is filled with the tint
+  // and its title turns white.
+  constexpr double kCorner = 4;
+  constexpr double kLine = 1;
+  const Font font = Font::systemFont(13);
+  const Color tint = Color::systemTint();
+  if (titles_.empty()) {
+    painter.border(bounds, kCorner, kLine, tint);
+    return true;
+  }
+  const double width = bounds.width() / static_cast<double>(titles_.size());
+  for (std::size_t i = 0; i < titles_.size(); ++i) {
+    const Rect segment(bounds.minX() + width * static_cast<double>(i), bounds.minY(), width,
+                       bounds.height());
+    const bool selected = static_cast<int>(i) == selected_;
+    if (selected) {
+      // An end segment follows the outline's rounded corners.
+      const bool atAnEnd = i == 0 || i + 1 == titles_.size();
+      painter.fill(segment, atAnEnd ? kCorner : 0, tint);
+    }
+    if (i > 0) {
+      painter.line({segment.minX(), segment.minY()}, {segment.minX(), segment.maxY()}, kLine, tint);
+    }
+    painter.text({titles_[i], nullptr, font, selected ? Color::whiteColor() : tint,
+                  TextAlignment::Center, 1, segment});
+  }
+  painter.border(bounds, kCorner, kLine, tint);
+  return true;
 }
 
 }  // namespace platform::ui

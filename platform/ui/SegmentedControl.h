@@ -18,6 +18,7 @@ class SegmentedControl : public Control {
       : Control(frame), titles_(std::move(titles)) {}
 
   std::string className() const override { return "SegmentedControl"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   int numberOfSegments() const { return static_cast<int>(titles_.size()); }
   void insertSegment(std::string title, int index);

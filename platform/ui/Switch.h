@@ -13,6 +13,7 @@ class Switch : public Control {
   explicit Switch(Rect frame = {}) : Control(frame) {}
 
   std::string className() const override { return "Switch"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   bool isOn() const { return on_; }
   void setOn(bool on, bool animated = false);

@@ -1,5 +1,8 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
+#include "platform/ui/Painter.h"
 #include "platform/ui/TextContent.h"
 
 namespace platform::ui {
@@ -138,6 +141,54 @@ bool TextField::setProperty(std::string_view key, const platform::Value& value) 
   } else {
     return Control::setProperty(key, value);
   }
+  return true;
+}
+
+namespace {
+
+// The platform's defaults for what a screen leaves unset.
+const Color kPlaceholderGray = Color::rgba(0, 0, 0.098, 0.22);
+constexpr double kFieldInset = 7;
+constexpr double kRoundedCorner = 5;
+
+// One dot per character: what a secure field shows in place of its text.
+std::string dots(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    // Counts the lead bytes of UTF-8 sequences, one per character.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      out += "\u2022";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool TextField::draw(Painter& painter, const Rect& bounds) const {
+  switch (borderStyle_) {
+    case TextBorderStyle::RoundedRect:
+      painter.fill(bounds, kRoundedCorner, Color::whiteColor());
+      painter.border(bounds, kRoundedCorner, 0.5, Color::white(0.8));
+      break;
+    case TextBorderStyle::Line:
+    case TextBorderStyle::Bezel:
+      painter.border(bounds, 0, 1, Color::black());
+      break;
+    case TextBorderStyle::None:
+      break;
+  }
+  double left = borderStyle_ == TextBorderStyle::None ? 0 : kFieldInset;
+  if (leftView_ && isLeftViewShown()) {
+    const Size size = leftView_->frame().size;
+    painter.view(*leftView_, {0, (bounds.height() - size.height) / 2});
+    left = std::max(left, size.width);
+  }
+  const bool showsText = !text_.empty();
+  const std::string shown = !showsText ? placeholder_ : secureTextEntry_ ? dots(text_) : text_;
+  const Color color = showsText ? textColor_ : placeholderColor_.value_or(kPlaceholderGray);
+  painter.text({shown, nullptr, font_, color, alignment_, 1,
+                Rect(left, 0, bounds.width() - left - kFieldInset, bounds.height())});
   return true;
 }
 

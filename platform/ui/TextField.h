@@ -75,6 +75,7 @@ class TextField : public Control {
   explicit TextField(Rect frame = {}) : Control(frame) {}
 
   std::string className() const override { return "TextField"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
@@ -100,7 +101,7 @@ class TextField : public Control {
   void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
 
   // The view shown instead of the keyboard (a picker or a date picker); owned by the field.
-  std::shared_ptr<View> inputView() const { return inputView_; }
+  std::shared_ptr<View> inputView() const override { return inputView_; }
   void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
   std::shared_ptr<View> inputAccessoryView() const { return inputAccessoryView_; }
   void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }

@@ -1,5 +1,6 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/Painter.h"
 #include "platform/ui/TextContent.h"
 
 namespace platform::ui {
@@ -80,6 +81,30 @@ bool TextView::setProperty(std::string_view key, const platform::Value& value) {
     return true;
   }
   return View::setProperty(key, value);
+}
+
+void TextView::drawText(Painter& painter, const Rect& bounds, const std::string& text,
+                        const Color& color) const {
+  // Wrapped from the top, inside the platform's text container insets, and scrolled rather than
+  // ellipsized: what does not fit is cut by the view's edge.
+  constexpr double kInsetX = 5;
+  constexpr double kInsetY = 8;
+  Painter::Text block{
+      text,
+      nullptr,
+      font_,
+      color,
+      alignment_,
+      0,
+      Rect(kInsetX, kInsetY, bounds.width() - 2 * kInsetX, bounds.height() - kInsetY)};
+  block.centredVertically = false;
+  block.clipsToRect = true;
+  painter.text(block);
+}
+
+bool TextView::draw(Painter& painter, const Rect& bounds) const {
+  drawText(painter, bounds, text_, textColor_);
+  return true;
 }
 
 }  // namespace platform::ui

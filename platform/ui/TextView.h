@@ -36,6 +36,7 @@ class TextView : public View {
   explicit TextView(Rect frame = {}) : View(frame) {}
 
   std::string className() const override { return "TextView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
   virtual void setText(std::string text) { text_ = std::move(text); }
@@ -67,6 +68,9 @@ class TextView : public View {
   virtual void editingDidBegin() {}
   virtual void editingDidEnd() {}
   virtual void textDidChange() {}
+  // Draws `text` as this view lays its text out (the placeholder pack draws its prompt so).
+  void drawText(Painter& painter, const Rect& bounds, const std::string& text,
+                const Color& color) const;
 
  private:
   std::string text_;

@@ -311,6 +311,12 @@ void View::setHidden(bool hidden) {
   hidden_ = hidden;
 }
 
+bool View::draw(Painter& /*painter*/, const Rect& /*bounds*/) const {
+  // A kind of its own (its own class name) that reaches this has content nobody drew; a
+  // subclass that only changes behaviour presents itself as a View and looks like one.
+  return className() == "View";
+}
+
 bool View::isVisibleOnScreen() const {
   for (const View* view = this; view;) {
     if (view->hidden_ || view->alpha_ < kInvisibleAlpha) {

@@ -16,6 +16,7 @@ namespace platform::ui {
 
 class GestureRecognizer;
 class LayoutConstraint;
+class Painter;
 class ViewController;
 class Window;
 class View;
@@ -132,6 +133,16 @@ class View : public std::enable_shared_from_this<View> {
   // Hidden, or effectively transparent, here or in an ancestor.
   bool isVisibleOnScreen() const;
 
+  // --- drawing ---
+  // Draws this view's own content (text, image, state) over its layer and below its subviews,
+  // in `bounds` (its own coordinates). False when this kind has content it does not know how to
+  // draw: a plain View (and a subclass that keeps its class name) is its layer alone, so every
+  // other kind says what it draws by overriding this (a container with an empty override).
+  virtual bool draw(Painter& painter, const Rect& bounds) const;
+  // A view that works on the pixels already below it (a blur) is drawn before its layer and
+  // never into a group of its own.
+  virtual bool drawsOverPixelsBelow() const { return false; }
+
   // --- layout ---
   virtual void layoutSubviews() {}
   // Marks the view for layout; the next touch, picture or loop turn lays it out, or
@@ -168,6 +179,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool becomeFirstResponder();
   virtual bool resignFirstResponder();
   bool isFirstResponder() const;
+  // The view shown in place of the keyboard while this view is the first responder (a picker);
+  // nullptr for the keyboard itself.
+  virtual std::shared_ptr<View> inputView() const { return nullptr; }
   // Ends editing of the field that is editing inside this subtree, if any; true when one ended.
   bool endEditing(bool force);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/VisualEffectView.h"
 
+#include "platform/ui/Painter.h"
 namespace platform::ui {
 
 VisualEffectView::VisualEffectView(std::optional<BlurEffectStyle> effect, Rect frame)
@@ -41,6 +42,12 @@ bool VisualEffectView::setProperty(std::string_view key, const platform::Value& 
     return true;
   }
   return View::setProperty(key, value);
+}
+
+bool VisualEffectView::draw(Painter& painter, const Rect& bounds) const {
+  // The view's alpha is how strong the blur is, not a fade of a drawn picture.
+  painter.blur(bounds, effect_, alpha());
+  return true;
 }
 
 }  // namespace platform::ui

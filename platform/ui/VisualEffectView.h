@@ -16,6 +16,9 @@ class VisualEffectView : public View {
   explicit VisualEffectView(std::optional<BlurEffectStyle> effect = std::nullopt, Rect frame = {});
 
   std::string className() const override { return "VisualEffectView"; }
+  // The blur under the style's tint; the content is the content view.
+  bool draw(Painter& painter, const Rect& bounds) const override;
+  bool drawsOverPixelsBelow() const override { return true; }
 
   std::optional<BlurEffectStyle> effect() const { return effect_; }
   void setEffect(std::optional<BlurEffectStyle> effect) { effect_ = effect; }

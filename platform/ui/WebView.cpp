@@ -1,6 +1,8 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/HTMLText.h"
+#include "platform/ui/Painter.h"
 
 namespace platform::ui {
 
@@ -11,6 +13,8 @@ bool WebView::start(const platform::URL& url, WebViewNavigationType type) {
   }
   currentURL_ = url;
   loading_ = true;
+  // A page of HTML given as a string shows its text; any other page shows what we cannot draw.
+  shownText_.clear();
   if (auto d = delegate()) {
     d->webViewDidStartLoad(self);
   }
@@ -28,6 +32,8 @@ void WebView::loadHTMLString(std::string html, std::optional<platform::URL> base
   if (!start(baseURL.value_or(platform::URL{"about:blank"}), WebViewNavigationType::Other)) {
     return;
   }
+  // Converted once per page, not on every frame.
+  shownText_ = HTMLText::plainText(*lastHTML_);
   std::weak_ptr<View> weak = weak_from_this();
   RunLoop::main().post([weak] {
     if (auto view = std::static_pointer_cast<WebView>(weak.lock())) {
@@ -81,6 +87,24 @@ bool WebView::setProperty(std::string_view key, const platform::Value& value) {
     return true;
   }
   return View::setProperty(key, value);
+}
+
+bool WebView::draw(Painter& painter, const Rect& bounds) const {
+  // The page's text from the top, inside the page's margins; what does not fit scrolls out of
+  // sight rather than being ellipsized.
+  constexpr double kMargin = 8;
+  Painter::Text block{
+      shownText_,
+      nullptr,
+      Font::systemFont(16),
+      Color::black(),
+      TextAlignment::Left,
+      0,
+      Rect(kMargin, kMargin, bounds.width() - 2 * kMargin, bounds.height() - kMargin)};
+  block.centredVertically = false;
+  block.clipsToRect = true;
+  painter.text(block);
+  return true;
 }
 
 }  // namespace platform::ui

@@ -45,6 +45,7 @@ class WebView : public View {
   explicit WebView(Rect frame = {}) : View(frame) {}
 
   std::string className() const override { return "WebView"; }
+  bool draw(Painter& painter, const Rect& bounds) const override;
 
   std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::weak_ptr<WebViewDelegate>& delegate) { delegate_ = delegate; }
@@ -84,6 +85,8 @@ class WebView : public View {
   std::optional<platform::URL> lastBaseURL_;
   bool loading_ = false;
   bool scalesPageToFit_ = false;
+  // The readable text of the page shown, when it is HTML given as a string.
+  std::string shownText_;
 };
 
 }  // namespace platform::ui

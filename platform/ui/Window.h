@@ -22,6 +22,8 @@ class Window : public View {
   ~Window() override;
 
   std::string className() const override { return "Window"; }
+  // A window is its layer and the screens on it.
+  bool draw(Painter& /*painter*/, const Rect& /*bounds*/) const override { return true; }
 
   // Owned by the window. Setting it puts the controller's view full-size at the bottom of the
   // window, takes the old root's view out, and sends both their appearance callbacks.

@@ -45,6 +45,11 @@ class ATView : public platform::ui::View {
   explicit ATView(const platform::ui::Rect& frame);
   ~ATView() override;
   std::string className() const override { return "ATView"; }
+  // The overlay is its launcher button and bar, which are subviews.
+  bool draw(platform::ui::Painter& /*painter*/,
+            const platform::ui::Rect& /*bounds*/) const override {
+    return true;
+  }
 
   // Stops reacting: every bus registration goes and the store callback is dropped.
   void detach();

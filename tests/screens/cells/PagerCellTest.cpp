@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include "View/Screen/CellButtonTransactionCollectionViewCell.h"
 #include "View/Screen/TradePager.h"
 #include "View/Screen/TradePagerDelegate.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Color.h"
@@ -110,8 +114,10 @@ class PagerCellTest : public CellFixture {
   }
 
   // The row as a person sees it: the shown buttons left to right, the highlighted number in
-  // brackets. Every number button is grey unless highlighted.
+  // brackets. Every number button is drawn grey unless highlighted: the colours are read from
+  // the drawn picture, as the player sees them, not from the buttons' properties.
   std::string row() const {
+    const platform::ui::Bitmap picture = platform::render::Renderer::render(*cell_, 2);
     std::ostringstream out;
     for (const auto& button : buttonsInOrder()) {
       if (button->isHidden()) {
@@ -121,13 +127,37 @@ class PagerCellTest : public CellFixture {
           button->titleForState(platform::ui::ControlState::Normal).value_or("");
       const bool number = button == pager().button1() || button == pager().button2() ||
                           button == pager().button3() || button == pager().button4();
-      const bool highlighted = number && button->tintColor() == Color::yellow();
+      const Ink ink = inkOf(picture, *button);
+      const bool highlighted = number && ink.yellow > 0;
       if (number && !highlighted) {
-        EXPECT_EQ(button->tintColor(), Color::gray()) << title;
+        EXPECT_GT(ink.grey, 0) << title;
       }
       out << (out.tellp() > 0 ? " " : "") << (highlighted ? "[" + title + "]" : title);
     }
     return out.str();
+  }
+
+  // How many pixels of the button's title are drawn yellow and how many grey.
+  struct Ink {
+    int yellow = 0;
+    int grey = 0;
+  };
+  Ink inkOf(const platform::ui::Bitmap& picture, const Button& button) const {
+    const auto rect = button.convertRectTo(button.bounds(), cell_.get());
+    Ink ink;
+    for (int y = std::max(0, static_cast<int>(rect.minY() * 2));
+         y < std::min(picture.height(), static_cast<int>(rect.maxY() * 2)); ++y) {
+      for (int x = std::max(0, static_cast<int>(rect.minX() * 2));
+           x < std::min(picture.width(), static_cast<int>(rect.maxX() * 2)); ++x) {
+        const auto p = picture.pixelAt(x, y);
+        const bool yellow = p.red > 200 && p.green > 200 && p.blue < 80 && p.alpha > 200;
+        const bool grey = std::abs(p.red - p.green) < 8 && std::abs(p.green - p.blue) < 8 &&
+                          p.red > 90 && p.red < 170 && p.alpha > 200;
+        ink.yellow += yellow ? 1 : 0;
+        ink.grey += grey ? 1 : 0;
+      }
+    }
+    return ink;
   }
 
   // The titles of the four number buttons, hidden ones included.

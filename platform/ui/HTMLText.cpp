@@ -1,0 +1,249 @@
+#include "platform/ui/HTMLText.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+namespace platform::ui {
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The tag's name, lower-cased, without a leading '/' or trailing '/'.
+std::string tagName(std::string_view tag) {
+  std::size_t start = tag.starts_with('/') ? 1 : 0;
+  std::size_t end = start;
+  while (end < tag.size() && std::isalnum(static_cast<unsigned char>(tag[end]))) {
+    ++end;
+  }
+  return lowered(tag.substr(start, end - start));
+}
+
+bool isBlock(const std::string& name) {
+  static const std::array<std::string_view, 16> kBlocks = {
+      "br", "p",  "div", "li", "ul", "ol", "tr", "table",
+      "h1", "h2", "h3",  "h4", "h5", "h6", "hr", "blockquote"};
+  return std::find(kBlocks.begin(), kBlocks.end(), name) != kBlocks.end();
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    code = 0xFFFD;
+  }
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The named entities pages commonly use: markup characters, punctuation, and the accented
+// letters of Vietnamese that Latin-1 has (editors write "ch&agrave;o" for "chào").
+std::uint32_t namedEntity(std::string_view name) {
+  static const std::array<std::pair<std::string_view, std::uint32_t>, 20> kSymbols = {{
+      {"amp", '&'},       {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
+      {"apos", '\''},     {"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},
+      {"hellip", 0x2026}, {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018},
+      {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bull", 0x2022},
+      {"trade", 0x2122},  {"euro", 0x20AC},  {"middot", 0xB7},  {"deg", 0xB0},
+  }};
+  for (const auto& [symbol, code] : kSymbols) {
+    if (name == symbol) {
+      return code;
+    }
+  }
+  // Lower-case letters; the capital's name starts with a capital, its code is 0x20 lower.
+  static const std::array<std::pair<std::string_view, std::uint32_t>, 16> kLetters = {{
+      {"agrave", 0xE0},
+      {"aacute", 0xE1},
+      {"acirc", 0xE2},
+      {"atilde", 0xE3},
+      {"egrave", 0xE8},
+      {"eacute", 0xE9},
+      {"ecirc", 0xEA},
+      {"igrave", 0xEC},
+      {"iacute", 0xED},
+      {"ograve", 0xF2},
+      {"oacute", 0xF3},
+      {"ocirc", 0xF4},
+      {"otilde", 0xF5},
+      {"ugrave", 0xF9},
+      {"uacute", 0xFA},
+      {"yacute", 0xFD},
+  }};
+  if (name.empty()) {
+    return 0;
+  }
+  const bool capital = std::isupper(static_cast<unsigned char>(name[0])) != 0;
+  for (const auto& [letter, code] : kLetters) {
+    if (name.size() == letter.size() && name.substr(1) == letter.substr(1) &&
+        std::tolower(static_cast<unsigned char>(name[0])) == letter[0]) {
+      return capital ? code - 0x20 : code;
+    }
+  }
+  return 0;
+}
+
+// Decodes the entity whose body (between '&' and ';') is `body`; false for one we do not know,
+// which then stays as written.
+bool decodeEntity(std::string_view body, std::string& out) {
+  if (const std::uint32_t code = namedEntity(body)) {
+    appendUtf8(out, code);
+    return true;
+  }
+  if (body.size() < 2 || body[0] != '#') {
+    return false;
+  }
+  const bool hex = body[1] == 'x' || body[1] == 'X';
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  std::uint32_t code = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+    return false;
+  }
+  appendUtf8(out, code);
+  return true;
+}
+
+class Converter {
+ public:
+  std::string run(std::string_view html) {
+    std::size_t at = 0;
+    while (at < html.size()) {
+      const char c = html[at];
+      if (c == '<') {
+        at = tag(html, at);
+      } else if (c == '&') {
+        at = entity(html, at);
+      } else if (std::isspace(static_cast<unsigned char>(c))) {
+        pendingSpace_ = true;
+        ++at;
+      } else {
+        text(std::string_view(&html[at], 1));
+        ++at;
+      }
+    }
+    return out_;
+  }
+
+ private:
+  // Skips the tag starting at `at`; returns where the text goes on.
+  std::size_t tag(std::string_view html, std::size_t at) {
+    if (html.substr(at).starts_with("<!--")) {
+      const auto end = html.find("-->", at + 4);
+      return end == std::string_view::npos ? html.size() : end + 3;
+    }
+    const auto close = html.find('>', at + 1);
+    if (close == std::string_view::npos) {
+      return html.size();
+    }
+    const std::string_view inside = html.substr(at + 1, close - at - 1);
+    const std::string name = tagName(inside);
+    const bool closing = inside.starts_with('/');
+    if (!closing && (name == "script" || name == "style")) {
+      const auto end = closingTag(html, close, name);
+      return end == std::string_view::npos ? html.size() : tag(html, end);
+    }
+    if (name == "br") {
+      newLine();
+    } else if (isBlock(name)) {
+      lineBreak(2);
+    }
+    return close + 1;
+  }
+
+  // Where "</name" starts after `from`, in any case.
+  static std::size_t closingTag(std::string_view html, std::size_t from, const std::string& name) {
+    for (auto at = html.find("</", from); at != std::string_view::npos;
+         at = html.find("</", at + 2)) {
+      if (tagName(html.substr(at + 1, name.size() + 1)) == name) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  }
+
+  std::size_t entity(std::string_view html, std::size_t at) {
+    // Entities are short; a lone '&' is text.
+    const auto semicolon = html.substr(at, 12).find(';');
+    std::string decoded;
+    if (semicolon != std::string_view::npos &&
+        decodeEntity(html.substr(at + 1, semicolon - 1), decoded)) {
+      text(decoded);
+      return at + semicolon + 1;
+    }
+    text("&");
+    return at + 1;
+  }
+
+  void text(std::string_view run) {
+    if (pendingSpace_ && !out_.empty() && out_.back() != '\n') {
+      out_ += ' ';
+    }
+    pendingSpace_ = false;
+    out_ += run;
+    newlines_ = 0;
+  }
+
+  // A line break always starts a new line (two make an empty one).
+  void newLine() {
+    pendingSpace_ = false;
+    if (out_.empty()) {
+      return;
+    }
+    trimSpaces();
+    out_ += '\n';
+    ++newlines_;
+  }
+
+  void trimSpaces() {
+    while (!out_.empty() && out_.back() == ' ') {
+      out_.pop_back();
+    }
+  }
+
+  // `wanted` new lines in a row at most (a paragraph leaves one empty line), none at the start.
+  void lineBreak(int wanted) {
+    pendingSpace_ = false;
+    trimSpaces();
+    while (!out_.empty() && newlines_ < wanted) {
+      out_ += '\n';
+      ++newlines_;
+    }
+  }
+
+  std::string out_;
+  bool pendingSpace_ = false;
+  int newlines_ = 0;
+};
+
+}  // namespace
+
+std::string HTMLText::plainText(std::string_view html) {
+  std::string text = Converter().run(html);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace platform::ui

@@ -11,7 +11,8 @@ SurfaceCache& SurfaceCache::shared() {
   return cache;
 }
 
-SurfacePtr SurfaceCache::surfaceFor(const std::shared_ptr<const platform::ui::Bitmap>& bitmap) {
+std::shared_ptr<cairo_surface_t> SurfaceCache::surfaceFor(
+    const std::shared_ptr<const platform::ui::Bitmap>& bitmap) {
   if (!bitmap || bitmap->empty()) {
     return nullptr;
   }
@@ -23,10 +24,10 @@ SurfacePtr SurfaceCache::surfaceFor(const std::shared_ptr<const platform::ui::Bi
                     !bitmap.owner_before(found->second.bitmap);
   if (same) {
     found->second.lastUse = ++clock_;
-    return SurfacePtr(cairo_surface_reference(found->second.surface.get()));
+    return found->second.surface;
   }
   dropGone();
-  SurfacePtr surface = SurfaceConversion::toSurface(*bitmap);
+  std::shared_ptr<cairo_surface_t> surface(SurfaceConversion::toSurface(*bitmap));
   if (!surface) {
     return nullptr;
   }
@@ -36,8 +37,7 @@ SurfacePtr SurfaceCache::surfaceFor(const std::shared_ptr<const platform::ui::Bi
     return surface;
   }
   shrinkTo(kMaxBytes - bytes);
-  SurfacePtr kept(cairo_surface_reference(surface.get()));
-  entries_[bitmap.get()] = Entry{bitmap, std::move(kept), bytes, ++clock_};
+  entries_[bitmap.get()] = Entry{bitmap, surface, bytes, ++clock_};
   bytes_ += bytes;
   return surface;
 }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/render/CairoHandles.h"
 #include "platform/ui/Bitmap.h"
+
+// cairo's own declaration, repeated so that this header does not need cairo's.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::render {
 
@@ -22,10 +24,10 @@ class SurfaceCache {
 
   static SurfaceCache& shared();
 
-  // The surface of `bitmap`, made on first need; a new reference the caller owns, so that an
-  // entry dropped meanwhile stays valid while it is drawn. nullptr for an empty bitmap or one
-  // cairo cannot hold.
-  SurfacePtr surfaceFor(const std::shared_ptr<const platform::ui::Bitmap>& bitmap);
+  // The surface of `bitmap`, made on first need; shared, so that an entry dropped meanwhile stays
+  // valid while it is drawn. nullptr for an empty bitmap or one cairo cannot hold.
+  std::shared_ptr<cairo_surface_t> surfaceFor(
+      const std::shared_ptr<const platform::ui::Bitmap>& bitmap);
 
   // How many surfaces are kept, after dropping those whose bitmap has gone.
   std::size_t count();
@@ -33,7 +35,7 @@ class SurfaceCache {
  private:
   struct Entry {
     std::weak_ptr<const platform::ui::Bitmap> bitmap;
-    SurfacePtr surface;
+    std::shared_ptr<cairo_surface_t> surface;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
   };

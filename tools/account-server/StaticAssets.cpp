@@ -1,5 +1,6 @@
 #include "tools/account-server/StaticAssets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -53,8 +54,10 @@ std::string package(std::optional<std::int64_t> coins) {
       Artwork::coin(c, 27, 66 - i * 9, 16);
     }
     if (coins) {
-      Artwork::centredText(c, std::to_string(*coins), 27, 104, *coins >= 10000 ? 12 : 15,
-                           Artwork::kGold);
+      const std::string amount = std::to_string(*coins);
+      // As large as fits the cell's width.
+      const double height = std::min(14.0, 44.0 / (0.725 * static_cast<double>(amount.size())));
+      Artwork::digits(c, amount, 27, 104, height, Artwork::kGold);
     }
   });
 }

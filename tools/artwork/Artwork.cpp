@@ -186,7 +186,14 @@ void Artwork::help(cairo_t* context, double x, double y, double side, const Pain
   cairo_set_line_width(context, side * 0.08);
   cairo_arc(context, x + side / 2, y + side / 2, side * 0.42, 0, 2 * kPi);
   cairo_stroke(context);
-  centredText(context, "?", x + side / 2, y + side / 2, side * 0.6, paint);
+  // The question mark: a hook over a dot.
+  cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(context, side * 0.1);
+  cairo_arc(context, x + side / 2, y + side * 0.38, side * 0.13, kPi, kPi / 2);
+  cairo_line_to(context, x + side / 2, y + side * 0.6);
+  cairo_stroke(context);
+  cairo_arc(context, x + side / 2, y + side * 0.74, side * 0.06, 0, 2 * kPi);
+  cairo_fill(context);
 }
 
 void Artwork::gameMark(cairo_t* context, double x, double y, double side) {
@@ -219,18 +226,45 @@ void Artwork::gameMark(cairo_t* context, double x, double y, double side) {
   cairo_fill(context);
 }
 
-void Artwork::centredText(cairo_t* context, std::string_view text, double cx, double cy,
-                          double size, const Paint& paint) {
+void Artwork::digits(cairo_t* context, std::string_view number, double cx, double cy, double height,
+                     const Paint& paint) {
+  // Segments of each digit: top, top right, bottom right, bottom, bottom left, top left, middle.
+  static constexpr const char* kSegments[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                              "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+  const double width = height * 0.5;
+  const double advance = width * 1.45;
+  const double line = height * 0.14;
+  const double left = cx - (advance * static_cast<double>(number.size()) - (advance - width)) / 2;
+  const double top = cy - height / 2;
   const Saved saved(context);
-  const std::string owned(text);
-  cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(context, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(context, owned.c_str(), &extents);
-  cairo_move_to(context, cx - extents.width / 2 - extents.x_bearing,
-                cy - extents.height / 2 - extents.y_bearing);
   paint.use(context);
-  cairo_show_text(context, owned.c_str());
+  cairo_set_line_width(context, line);
+  cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    if (number[i] < '0' || number[i] > '9') {
+      continue;
+    }
+    const double x0 = left + advance * static_cast<double>(i);
+    const double x1 = x0 + width;
+    const double y0 = top;
+    const double y1 = top + height / 2;
+    const double y2 = top + height;
+    const struct {
+      char name;
+      double fromX, fromY, toX, toY;
+    } segments[] = {{'a', x0, y0, x1, y0}, {'b', x1, y0, x1, y1}, {'c', x1, y1, x1, y2},
+                    {'d', x0, y2, x1, y2}, {'e', x0, y1, x0, y2}, {'f', x0, y0, x0, y1},
+                    {'g', x0, y1, x1, y1}};
+    const std::string_view lit = kSegments[number[i] - '0'];
+    for (const auto& segment : segments) {
+      if (lit.find(segment.name) != std::string_view::npos) {
+        cairo_move_to(context, segment.fromX, segment.fromY);
+        cairo_line_to(context, segment.toX, segment.toY);
+      }
+    }
+  }
+  cairo_stroke(context);
 }
 
 }  // namespace orvek::artwork

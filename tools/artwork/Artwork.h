@@ -59,9 +59,10 @@ class Artwork {
   // The reference game's mark: a gamepad on a tile, in the square at (x, y).
   static void gameMark(cairo_t* context, double x, double y, double side);
 
-  // `text` centred on (cx, cy), bold, `size` points high.
-  static void centredText(cairo_t* context, std::string_view text, double cx, double cy,
-                          double size, const Paint& paint);
+  // The decimal digits of `number` centred on (cx, cy), `height` points high, drawn as strokes
+  // rather than with a font: no font lookup, which keeps a server free of the font caches.
+  static void digits(cairo_t* context, std::string_view number, double cx, double cy, double height,
+                     const Paint& paint);
 };
 
 }  // namespace orvek::artwork

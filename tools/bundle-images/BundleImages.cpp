@@ -117,7 +117,7 @@ std::function<void(cairo_t*)> choice(void (*mark)(cairo_t*, double, double, doub
     (active ? Artwork::kGold : Paint::hex("CCCCCC")).use(c);
     cairo_set_line_width(c, active ? 1.5 : 1);
     cairo_stroke(c);
-    mark(c, 5, 6, 18, active ? Artwork::kBrown : Artwork::kGrey);
+    mark(c, 3, 7, 16, active ? Artwork::kBrown : Artwork::kGrey);
   };
 }
 

@@ -3,11 +3,17 @@
 // screen and the main panel (with every tab the server lists), next to a no-op baseline. Each
 // figure is the time of one open, in microseconds; one frame at 60 Hz is 16 667 us.
 //
+// The store screens are opened with catalogues of a hundred and of ten thousand store packages
+// (with as many packages of another type among them), as a server's configuration may list: the
+// time of an open must not grow with the rows the screen does not show, nor the time of a row with
+// the rows before it.
+//
 // The kit talks to a closed loopback port, so the panel's inbox request fails at once; what the
 // failures schedule on the main queue is run between opens, outside the timing.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,10 +23,13 @@
 
 #include "Controller/APIHandler.h"
 #include "Controller/ServerAddresses.h"
+#include "Data/IAPData.h"
+#include "Data/PaymentPackageData.h"
 #include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "MenuModel.h"
 #include "Utility/XUtility.h"
+#include "View/Screen/StorePackages.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
@@ -151,6 +160,56 @@ void BM_OpenMainPanel(benchmark::State& state) {
   runOpens(state, "MainViewController");
 }
 BENCHMARK(BM_OpenMainPanel)->Unit(benchmark::kMicrosecond);
+
+// `count` store packages, each beside one of another payment type, as the configuration lists
+// them; the catalogue is emptied when the benchmark ends.
+class Catalogue {
+ public:
+  explicit Catalogue(std::int64_t count) {
+    const auto catalogue = orvek::IAPData::getInstance();
+    catalogue->clearData();
+    for (std::int64_t i = 0; i < count; ++i) {
+      for (const std::int64_t type :
+           {std::int64_t{1}, orvek::PaymentPackageData::kPaymentTypeIAP}) {
+        orvek::PaymentPackageData package;
+        package.setPaymentType(type);
+        package.setPackageID("com.studio.game.pack" + std::to_string(i));
+        package.setPrice(std::to_string(20 + i % 50) + ".000");
+        package.setExchangePrice(std::to_string(100 * (i + 1)));
+        catalogue->addPaymentPackage(std::move(package));
+      }
+    }
+  }
+  ~Catalogue() { orvek::IAPData::getInstance()->clearData(); }
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
+};
+
+void BM_OpenStoreWithCatalogue(benchmark::State& state, std::string_view identifier) {
+  const Catalogue catalogue(state.range(0));
+  runOpens(state, identifier);
+  state.counters["packages"] = static_cast<double>(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_OpenStoreWithCatalogue, MainPanel, "MainViewController")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenStoreWithCatalogue, PackageScreen, "VCPaymentInApp")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Every row's package, as a grid scrolled from its first row to its last asks for them.
+void BM_EveryStorePackageRow(benchmark::State& state) {
+  const Catalogue catalogue(state.range(0));
+  for (auto _ : state) {
+    for (std::int64_t row = 0; row < orvek::StorePackages::count(); ++row) {
+      benchmark::DoNotOptimize(orvek::StorePackages::at(row));
+    }
+  }
+  state.counters["packages"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_EveryStorePackageRow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

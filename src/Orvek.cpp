@@ -1,5 +1,7 @@
 #include "Orvek.h"
 
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "Controller/APIHandler.h"
@@ -9,6 +11,7 @@
 #include "Utility/AppsFlyerUtility.h"
 #include "Utility/EventNames.h"
 #include "Utility/GooglePlusUtility.h"
+#include "Utility/SetupReport.h"
 #include "Utility/SingleInstance.h"
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
@@ -139,15 +142,39 @@ std::string configText(const platform::Value& config, std::string_view key) {
   return text ? *text : std::string();
 }
 
+// The game's configuration file and where it was read from.
+struct ConfigFile {
+  std::filesystem::path path;
+  platform::Value values;
+};
+
+// The game's configuration file; nothing, with the reason logged, when the main bundle has no
+// such file or it is not a property list dictionary. The assertion that follows has a fixed text,
+// which names neither the folder nor what was wrong with the file.
+std::optional<ConfigFile> readConfigFile() {
+  const auto path = platform::Bundle::main()->pathForResource("OrvekConfig", "plist");
+  if (!path) {
+    SetupReport::logError(SetupReport::missingFileProblem("OrvekConfig.plist"));
+    return std::nullopt;
+  }
+  std::optional<platform::Value> read = platform::PropertyList::read(*path);
+  if (!read || !read->isDictionary()) {
+    SetupReport::logError(SetupReport::unreadableFileProblem(*path));
+    return std::nullopt;
+  }
+  return ConfigFile{*path, std::move(*read)};
+}
+
 // Without its resource bundle the kit has no screens: set-up would go through and the login screen
 // would silently never open. Says where the kit looked and how to point it at the bundle.
 void checkResourceBundle() {
   if (XUtility::getInstance()->frameworkBundle()) {
     return;
   }
-  std::string searched = platform::Environment::mainBundleDirectory().string();
+  std::string searched =
+      platform::Log::outside(platform::Environment::mainBundleDirectory().string());
   for (const auto& folder : platform::Environment::bundleSearchDirectories()) {
-    searched += ", " + folder.string() + " and its subfolders";
+    searched += ", " + platform::Log::outside(folder.string()) + " and its subfolders";
   }
   platform::Log::write(std::string("Orvek: error: the kit's resource bundle (a folder whose "
                                    "Info.plist has CFBundleIdentifier \"") +
@@ -160,15 +187,12 @@ void checkResourceBundle() {
 // The account server needs the game's version with every request: its absence stops the game at
 // the first one, so it is reported at set-up already, where the developer looks first.
 void checkAppVersion() {
-  const auto version = XUtility::getInstance()->getAppVersion();
-  if (version && !version->empty()) {
-    return;
+  if (const auto problem = SetupReport::infoPlistProblem("CFBundleVersion")) {
+    SetupReport::logError(*problem +
+                          "; the first request to the account server will stop the game, as "
+                          "every request carries the game's version, for instance "
+                          "<key>CFBundleVersion</key><string>1.0</string>.");
   }
-  const auto info = platform::Bundle::main()->bundlePath() / "Info.plist";
-  platform::Log::write("Orvek: error: " + info.string() +
-                       " has no CFBundleVersion text; the first request to the account server "
-                       "will stop the game. Add the game's version, for instance "
-                       "<key>CFBundleVersion</key><string>1.0</string>.");
 }
 
 }  // namespace
@@ -199,33 +223,26 @@ void Orvek::setupWithWindow(const std::shared_ptr<platform::ui::Window>& window,
     }
   }
 
-  const auto path = platform::Bundle::main()->pathForResource("OrvekConfig", "plist");
-  const std::optional<platform::Value> read =
-      path ? platform::PropertyList::read(*path) : std::nullopt;
-  const bool readable = read && read->isDictionary();
-  platform::Assertion::check(readable, kMissingConfigFile);
-  if (!readable) {
+  const std::optional<ConfigFile> file = readConfigFile();
+  platform::Assertion::check(file.has_value(), kMissingConfigFile);
+  if (!file) {
     return;
   }
-  const platform::Value& config = *read;
-  const std::string appID = configText(config, "AppID");
-  const std::string appSecret = configText(config, "AppSecret");
-  const std::string appStoreID = configText(config, "AppStoreID");
-  const std::string googleClientID = configText(config, "GoogleSignIn_ClientID");
-  for (const auto& [value, message] :
-       {std::pair{&appID, kMissingAppID}, std::pair{&appSecret, kMissingAppSecret},
-        std::pair{&appStoreID, kMissingAppStoreID},
-        std::pair{&googleClientID, kMissingGoogleClientID}}) {
-    platform::Assertion::check(!value->empty(), message);
-    if (value->empty()) {
-      return;
+  const platform::Value& config = file->values;
+  for (const auto& [key, message] :
+       {std::pair{"AppID", kMissingAppID}, std::pair{"AppSecret", kMissingAppSecret},
+        std::pair{"AppStoreID", kMissingAppStoreID},
+        std::pair{"GoogleSignIn_ClientID", kMissingGoogleClientID}}) {
+    if (const auto problem = SetupReport::keyProblem(file->path, config, key)) {
+      SetupReport::logError(*problem);
+      platform::Assertion::fail(message);
     }
   }
   // The account-server client reads the addresses at each request, so they hold even when the
   // game made it earlier (setDomainDebug and the like before setup).
   ServerAddresses::applyConfiguration(config);
-  setAppID(appID, appSecret);
-  setGoogleSignInClientID(googleClientID);
+  setAppID(configText(config, "AppID"), configText(config, "AppSecret"));
+  setGoogleSignInClientID(configText(config, "GoogleSignIn_ClientID"));
 }
 
 void Orvek::setGoogleSignInClientID(const std::string& clientID) {

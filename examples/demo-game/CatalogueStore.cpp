@@ -21,12 +21,12 @@ void CatalogueStore::addPayment(const platform::services::Payment& payment) {
 
 void CatalogueStore::sellTheCatalogue() {
   const auto catalogue = IAPData::getInstance();
-  constexpr std::int64_t kStore = PaymentPackageData::kPaymentTypeIAP;
   std::vector<platform::services::Product> products;
-  for (std::int64_t i = 0; i < catalogue->getNumPaymentPackage(kStore); ++i) {
-    const auto package = catalogue->getPaymentPackage(kStore, i);
+  // One pass over the catalogue's own list of store packages: asking for the i-th package of each
+  // row again would go through the catalogue once per row.
+  for (const auto& package : catalogue->paymentPackages(PaymentPackageData::kPaymentTypeIAP)) {
     // A package without a product id is one the store could never look up.
-    if (package && !package->packageID().empty()) {
+    if (!package->packageID().empty()) {
       products.emplace_back(package->packageID(), package->exchangePrice() + " coins",
                             package->price());
     }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/FileDescriptor.h"
+#include "platform/foundation/Log.h"
+
 namespace platform {
 
 namespace {
@@ -16,30 +19,6 @@ namespace {
 std::error_code lastError() {
   return {errno, std::generic_category()};
 }
-
-// Closes a descriptor when the scope ends, whichever way it ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { reset(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now so the caller can see the error of the final close (a delayed write error).
-  int reset() {
-    int result = 0;
-    if (fd_ >= 0) {
-      result = ::close(fd_);
-      fd_ = -1;
-    }
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 std::error_code writeAll(int fd, std::string_view contents) {
   const char* next = contents.data();
@@ -95,7 +74,8 @@ std::error_code AtomicFile::createFolder(const std::filesystem::path& folder,
   return {};
 }
 
-std::size_t AtomicFile::removeTemporaries(const std::filesystem::path& path) {
+std::size_t AtomicFile::removeTemporaries(const std::filesystem::path& path,
+                                          std::string_view owner) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::string prefix = temporaryPrefix(path);
@@ -109,6 +89,11 @@ std::size_t AtomicFile::removeTemporaries(const std::filesystem::path& path) {
         ::unlink(entry->path().c_str()) == 0) {
       ++removed;
     }
+  }
+  if (removed != 0) {
+    Log::write(std::string(owner) + ": removed " + std::to_string(removed) +
+               " temporary file(s) that an interrupted write of " + Log::outside(path.string()) +
+               " left");
   }
   return removed;
 }

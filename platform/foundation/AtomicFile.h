@@ -55,9 +55,9 @@ class AtomicFile {
 
   // Removes the temporary files that interrupted writes of `path` left beside it: a killed process
   // never gets to remove its own, and they hold whatever was being written (old tokens included).
-  // Only plain files are removed. Call it only while no write of `path` is under way. Returns how
-  // many were removed.
-  static std::size_t removeTemporaries(const std::filesystem::path& path);
+  // Only plain files are removed, and how many is logged under `owner` (the store's name). Call it
+  // only while no write of `path` is under way. Returns how many were removed.
+  static std::size_t removeTemporaries(const std::filesystem::path& path, std::string_view owner);
 
   // The prefix of the temporary files a write of `path` uses.
   static std::string temporaryPrefix(const std::filesystem::path& path);

@@ -27,18 +27,23 @@ Cache& cache() {
   return instance;
 }
 
-Value readInfo(const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / "Info.plist";
+struct ReadInfo {
+  Bundle::InfoState state;
+  Value info;
+};
+
+ReadInfo readInfo(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
-    return Dictionary{};
+    return {Bundle::InfoState::Missing, Dictionary{}};
   }
   auto info = PropertyList::read(file);
   if (!info || !info->isDictionary()) {
-    Log::write("Bundle: " + file.string() + " is not a readable property list dictionary");
-    return Dictionary{};
+    Log::write("Bundle: " + Log::outside(file.string()) +
+               " is not a readable property list dictionary");
+    return {Bundle::InfoState::Unreadable, Dictionary{}};
   }
-  return std::move(*info);
+  return {Bundle::InfoState::Read, std::move(*info)};
 }
 
 bool isSafeComponent(std::string_view part) {
@@ -77,8 +82,11 @@ std::shared_ptr<Bundle> mainLocked(Cache& c) {
 
 }  // namespace
 
-Bundle::Bundle(std::filesystem::path folder)
-    : folder_(std::move(folder)), info_(readInfo(folder_)) {}
+Bundle::Bundle(std::filesystem::path folder) : folder_(std::move(folder)) {
+  ReadInfo read = readInfo(infoPlistPath());
+  infoState_ = read.state;
+  info_ = std::move(read.info);
+}
 
 std::shared_ptr<Bundle> Bundle::main() {
   Cache& c = cache();
@@ -127,8 +135,8 @@ std::optional<std::string> Bundle::bundleIdentifier() const {
 std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name,
                                                              std::string_view type) const {
   if (name.empty() || !isSafeComponent(name) || !isSafeComponent(type)) {
-    Log::write("Bundle: refused the resource name \"" + std::string(name) + "\" of type \"" +
-               std::string(type) + "\"");
+    Log::write("Bundle: refused the resource name \"" + Log::outside(name) + "\" of type \"" +
+               Log::outside(type) + "\"");
     return std::nullopt;
   }
   std::string file(name);

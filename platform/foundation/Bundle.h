@@ -18,6 +18,10 @@ namespace platform {
 // share between threads.
 class Bundle {
  public:
+  // What became of the folder's Info.plist when the bundle was made, so that a host's set-up
+  // message can say which of the three it was.
+  enum class InfoState { Read, Missing, Unreadable };
+
   // The bundle in `folder`; its info dictionary is empty when the folder has no readable
   // Info.plist.
   explicit Bundle(std::filesystem::path folder);
@@ -38,6 +42,9 @@ class Bundle {
   // The Info.plist as a Dictionary value (empty when there is none), so that
   // `infoDictionary()["CFBundleVersion"]` is nil when the key is missing.
   const Value& infoDictionary() const { return info_; }
+  InfoState infoState() const { return infoState_; }
+  // Where the Info.plist is (or would be).
+  std::filesystem::path infoPlistPath() const { return folder_ / "Info.plist"; }
   // "CFBundleIdentifier" from the info dictionary; nothing when it is missing or not text.
   std::optional<std::string> bundleIdentifier() const;
 
@@ -51,6 +58,7 @@ class Bundle {
 
  private:
   std::filesystem::path folder_;
+  InfoState infoState_ = InfoState::Missing;
   Value info_;
 };
 

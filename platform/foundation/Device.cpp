@@ -218,6 +218,7 @@ void Device::reset() {
   addresses_.clear();
   interfaceDirectory_.reset();
   unsaved_.clear();
+  swept_.clear();
 }
 
 Device::Identifiers Device::storedIdentifiersLocked() const {
@@ -226,6 +227,11 @@ Device::Identifiers Device::storedIdentifiersLocked() const {
     return it->second;
   }
   const std::filesystem::path file = folder / kIdentifierFile;
+  // A write killed halfway leaves its temporary file, identifiers included; the first read of a
+  // folder in this run clears them, while no write of ours is under way (the lock is held).
+  if (swept_.insert(folder).second) {
+    AtomicFile::removeTemporaries(file, "Device");
+  }
   Identifiers ids;
   // Never through a link: it could show another installation's (or anyone's) file as ours.
   if (const auto text = readFile(file, AtomicFile::Links::Refuse)) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,8 @@ class Device {
   std::optional<std::filesystem::path> interfaceDirectory_;
   // Identifiers made for a data folder that could not be written: they hold for this run.
   mutable std::map<std::filesystem::path, Identifiers> unsaved_;
+  // Data folders already cleared of what interrupted writes of the identifier file left.
+  mutable std::set<std::filesystem::path> swept_;
 };
 
 }  // namespace platform

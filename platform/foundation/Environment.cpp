@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 
 namespace platform {
 
@@ -23,10 +24,15 @@ Settings& settings() {
   return s;
 }
 
-// Where the user's application data goes, by the XDG convention.
+// Where the user's application data goes, by the XDG convention. A relative XDG_DATA_HOME is
+// invalid there and ignored: it would make the players' accounts follow the working directory.
 std::filesystem::path userDataBase() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg);
+    if (std::filesystem::path(xdg).is_absolute()) {
+      return std::filesystem::path(xdg);
+    }
+    Log::writeOnce("Environment: ignored XDG_DATA_HOME, which is not an absolute path: " +
+                   Log::outside(xdg));
   }
   if (const char* home = std::getenv("HOME"); home && *home) {
     return std::filesystem::path(home) / ".local" / "share";

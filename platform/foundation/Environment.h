@@ -14,8 +14,8 @@ class Environment {
   // it owner-only (0700), whatever the umask, when they find it missing
   // (AtomicFile::createFolder). Unless set, each game has its own:
   // $XDG_DATA_HOME/orvek/<CFBundleIdentifier of the main bundle> ($HOME/.local/share when
-  // XDG_DATA_HOME is unset), or the program's file name in place of an identifier that is missing
-  // or is not a plain folder name.
+  // XDG_DATA_HOME is unset or relative), or the program's file name in place of an identifier that
+  // is missing or is not a plain folder name.
   static std::filesystem::path dataDirectory();
   static void setDataDirectory(std::filesystem::path path);
 

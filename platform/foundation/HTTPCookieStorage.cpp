@@ -67,61 +67,55 @@ HTTPCookieStorage& HTTPCookieStorage::shared() {
 
 HTTPCookieStorage::HTTPCookieStorage() {
   static_assert(CURL_LOCK_DATA_LAST <= kLockCount);
-  CURLSH* share = curl_share_init();
-  if (share == nullptr) {
+  ShareHandle share(curl_share_init());
+  if (!share) {
     Log::write("HTTPCookieStorage: the HTTP library could not make a share handle");
     return;
   }
-  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lockShare);
-  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
-  curl_share_setopt(share, CURLSHOPT_USERDATA, shareLocks_.data());
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  curl_share_setopt(share.get(), CURLSHOPT_LOCKFUNC, lockShare);
+  curl_share_setopt(share.get(), CURLSHOPT_UNLOCKFUNC, unlockShare);
+  curl_share_setopt(share.get(), CURLSHOPT_USERDATA, shareLocks_.data());
+  curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   // Host lookups and TLS sessions are shared too, so a new connection to a known server skips
   // the lookup and resumes its TLS session.
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  share_ = share;
+  curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  share_ = std::move(share);
 
-  CURL* control = curl_easy_init();
-  if (control != nullptr) {
-    curl_easy_setopt(control, CURLOPT_SHARE, share);
-    curl_easy_setopt(control, CURLOPT_COOKIEFILE, "");
+  EasyHandle control(curl_easy_init());
+  if (control) {
+    curl_easy_setopt(control.get(), CURLOPT_SHARE, share_.get());
+    curl_easy_setopt(control.get(), CURLOPT_COOKIEFILE, "");
   }
-  control_ = control;
+  control_ = std::move(control);
 }
 
-HTTPCookieStorage::~HTTPCookieStorage() {
-  if (control_ != nullptr) {
-    curl_easy_cleanup(static_cast<CURL*>(control_));
-  }
-  if (share_ != nullptr) {
-    curl_share_cleanup(static_cast<CURLSH*>(share_));
-  }
-}
+// The control handle goes before the share handle it uses (members are released in reverse).
+HTTPCookieStorage::~HTTPCookieStorage() = default;
 
 std::vector<HTTPCookie> HTTPCookieStorage::cookies() const {
   std::vector<HTTPCookie> result;
   std::lock_guard lock(controlMutex_);
-  if (control_ == nullptr) {
+  if (!control_) {
     return result;
   }
   curl_slist* lines = nullptr;
-  if (curl_easy_getinfo(static_cast<CURL*>(control_), CURLINFO_COOKIELIST, &lines) != CURLE_OK) {
+  if (curl_easy_getinfo(control_.get(), CURLINFO_COOKIELIST, &lines) != CURLE_OK) {
     return result;
   }
-  for (const curl_slist* line = lines; line != nullptr; line = line->next) {
+  const HeaderList owned(lines);
+  for (const curl_slist* line = owned.get(); line != nullptr; line = line->next) {
     if (auto cookie = parseCookieLine(line->data)) {
       result.push_back(std::move(*cookie));
     }
   }
-  curl_slist_free_all(lines);
   return result;
 }
 
 void HTTPCookieStorage::deleteAllCookies() {
   std::lock_guard lock(controlMutex_);
-  if (control_ != nullptr) {
-    curl_easy_setopt(static_cast<CURL*>(control_), CURLOPT_COOKIELIST, "ALL");
+  if (control_) {
+    curl_easy_setopt(control_.get(), CURLOPT_COOKIELIST, "ALL");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/HTTPCookie.h"
+#include "platform/foundation/URLSessionHandles.h"
 
 namespace platform {
 
@@ -31,18 +32,18 @@ class HTTPCookieStorage {
   // Made by the session once the HTTP library is initialised, and destroyed before it is shut down.
   HTTPCookieStorage();
   // The library's share handle every transfer attaches to (a CURLSH*).
-  void* curlShare() const { return share_; }
+  void* curlShare() const { return share_.get(); }
 
   // One lock per kind of shared data, as the library asks for.
   static constexpr std::size_t kLockCount = 8;
   using ShareLocks = std::array<std::mutex, kLockCount>;
 
   ShareLocks shareLocks_;
-  void* share_ = nullptr;
+  ShareHandle share_;
   // A handle that runs no transfer: it only reads and clears the shared cookie jar, one caller at
   // a time.
   mutable std::mutex controlMutex_;
-  void* control_ = nullptr;
+  EasyHandle control_;
 };
 
 }  // namespace platform

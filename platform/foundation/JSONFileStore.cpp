@@ -24,25 +24,22 @@ void JSONFileStore::loadLocked() const {
     refused_ = true;
     return;
   }
-  if (const std::size_t removed = AtomicFile::removeTemporaries(path_)) {
-    Log::write(format_.name + ": removed " + std::to_string(removed) +
-               " temporary file(s) that an interrupted write of " + path_.string() + " left");
-  }
+  AtomicFile::removeTemporaries(path_, format_.name);
 
   const AtomicFile::ReadResult file = AtomicFile::read(path_, AtomicFile::Links::Refuse);
   if (file.status == AtomicFile::ReadStatus::Missing) {
     return;
   }
   if (file.status == AtomicFile::ReadStatus::Unreadable) {
-    Log::write(format_.name + ": could not read " + path_.string() + " (" + file.error.message() +
-               "); starting empty, the next change replaces it");
+    Log::write(format_.name + ": could not read " + Log::outside(path_.string()) + " (" +
+               file.error.message() + "); starting empty, the next change replaces it");
     return;
   }
   if (auto decoded = decodeFile(file.contents)) {
     values_ = std::move(*decoded);
     return;
   }
-  Log::write(format_.name + ": " + path_.string() +
+  Log::write(format_.name + ": " + Log::outside(path_.string()) +
              " is corrupt; starting empty, the next change replaces it");
 }
 
@@ -84,8 +81,8 @@ bool JSONFileStore::writeLocked() {
     failed = AtomicFile::write(path_, text, format_.permissions);
   }
   if (failed) {
-    Log::write(format_.name + ": could not write " + path_.string() + " (" + failed.message() +
-               ")");
+    Log::write(format_.name + ": could not write " + Log::outside(path_.string()) + " (" +
+               failed.message() + ")");
     dirty_ = true;
     return false;
   }

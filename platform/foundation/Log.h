@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,20 @@ class Log {
  public:
   using Sink = std::function<void(std::string_view line)>;
 
+  // How much of one outside text a line shows, in bytes of the text as it came.
+  static constexpr std::size_t kOutsideTextLimit = 300;
+
+  // Writes one line. Control characters in it are escaped as outside() does, so that no line can
+  // hold a second one or reach the terminal as a command.
   static void write(std::string_view line);
+  // Writes the line the first time it is given in this run only: for a refusal that every use of
+  // a setting or a file would repeat.
+  static void writeOnce(std::string_view line);
+  // Text the kit did not write itself (a server's words, an address, a path, a name read from a
+  // file) as it goes into a line: control characters, bytes that are not UTF-8 and backslashes are
+  // escaped (\n, \x1b, \\, ...), and text longer than kOutsideTextLimit is cut there with its full
+  // length said. Such text can then neither forge a line of the kit's own nor flood the log.
+  static std::string outside(std::string_view text);
   // Replaces where lines go (tests capture them); an empty sink restores standard error.
   static void setSink(Sink sink);
 };

@@ -216,7 +216,8 @@ std::optional<Value> PropertyList::read(const std::filesystem::path& path) {
   std::string why;
   auto value = parseExplaining(file.contents, why);
   if (!value) {
-    Log::write("PropertyList: " + path.string() + " is not a readable property list: " + why);
+    Log::write("PropertyList: " + Log::outside(path.string()) +
+               " is not a readable property list: " + Log::outside(why));
   }
   return value;
 }
@@ -240,7 +241,7 @@ std::optional<std::string> PropertyList::xml(const Value& value) {
 bool PropertyList::writeXML(const Value& value, const std::filesystem::path& path) {
   const auto text = xml(value);
   if (!text) {
-    Log::write("PropertyList: refused to write " + path.string() +
+    Log::write("PropertyList: refused to write " + Log::outside(path.string()) +
                ": the value holds something a plist cannot");
     return false;
   }
@@ -248,7 +249,8 @@ bool PropertyList::writeXML(const Value& value, const std::filesystem::path& pat
       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
       std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   if (auto failed = AtomicFile::write(path, *text, kPermissions)) {
-    Log::write("PropertyList: could not write " + path.string() + " (" + failed.message() + ")");
+    Log::write("PropertyList: could not write " + Log::outside(path.string()) + " (" +
+               failed.message() + ")");
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/Log.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ using nlohmann::json;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
-enum class Entry { Folder, File };
+using Entry = SecureStore::Entry;
 
 // Takes away whatever group and others may read or open in a file or folder of ours. A store left
 // readable by an older version or a careless copy must not stay that way. Opened without following
@@ -29,25 +30,22 @@ enum class Entry { Folder, File };
 void tighten(const std::filesystem::path& path, Entry entry, mode_t wanted) {
   const int flags =
       O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (entry == Entry::Folder ? O_DIRECTORY : 0);
-  const int fd = ::open(path.c_str(), flags);
-  const bool done = fd >= 0 && ::fchmod(fd, wanted) == 0;
+  const FileDescriptor fd(::open(path.c_str(), flags));
+  const bool done = fd.valid() && ::fchmod(fd.get(), wanted) == 0;
   const std::error_code error(done ? 0 : errno, std::generic_category());
-  if (fd >= 0) {
-    ::close(fd);
-  }
   if (done) {
-    Log::write("SecureStore: tightened the permissions of " + path.string());
+    Log::write("SecureStore: tightened the permissions of " + Log::outside(path.string()));
   } else {
-    Log::write("SecureStore: could not tighten the permissions of " + path.string() + " (" +
-               error.message() + ")");
+    Log::write("SecureStore: could not tighten the permissions of " + Log::outside(path.string()) +
+               " (" + error.message() + ")");
   }
 }
 
-// Why the folder or file at `path` may not hold secrets; nothing when it may (a missing one may:
-// it is made when first written). Only the process's own user may own it and only that user may
-// change it; a link is refused, not followed. One that others may merely read is tightened.
-std::optional<std::string> vet(const std::filesystem::path& path, Entry entry, mode_t wanted) {
-  struct stat info {};
+// Why the folder or file at `path` may not be trusted with secrets; nothing when it may (a missing
+// one may: it is made when first written). Only the process's own user may own it and only that
+// user may change it; a link is refused, not followed. `info` is what was found there.
+std::optional<std::string> examine(const std::filesystem::path& path, Entry entry,
+                                   struct stat& info) {
   if (::lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) {
       return std::nullopt;
@@ -71,6 +69,15 @@ std::optional<std::string> vet(const std::filesystem::path& path, Entry entry, m
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return "other users may change it";
   }
+  return std::nullopt;
+}
+
+// As examine(), and one of ours that others may merely read is tightened.
+std::optional<std::string> vet(const std::filesystem::path& path, Entry entry, mode_t wanted) {
+  struct stat info {};
+  if (auto why = examine(path, entry, info)) {
+    return why;
+  }
   if ((info.st_mode & 077) != 0) {
     tighten(path, entry, wanted);
   }
@@ -78,7 +85,7 @@ std::optional<std::string> vet(const std::filesystem::path& path, Entry entry, m
 }
 
 void logRefusal(const std::filesystem::path& path, const std::string& why) {
-  Log::write("SecureStore: refused " + path.string() + ": " + why +
+  Log::write("SecureStore: refused " + Log::outside(path.string()) + ": " + why +
              "; secrets are kept in memory for this run only");
 }
 
@@ -170,6 +177,12 @@ void SecureStore::reload() {
 
 void SecureStore::resetForTesting() {
   file_.forget();
+}
+
+std::optional<std::string> SecureStore::whyUntrusted(const std::filesystem::path& path,
+                                                     Entry entry) {
+  struct stat info {};
+  return examine(path, entry, info);
 }
 
 std::filesystem::path SecureStore::filePath() const {

@@ -44,6 +44,13 @@ class SecureStore {
   // Forgets everything in memory; the next use reads the file of the data folder set then.
   void resetForTesting();
 
+  enum class Entry { Folder, File };
+  // Why the folder or file at `path` may not be trusted with secrets, by the checks this store
+  // makes of its own: it must be the process user's own, closed to changes by others, and a real
+  // folder or a plain file, not a link. Nothing when it may be trusted or is missing. Never changes
+  // what it examines.
+  static std::optional<std::string> whyUntrusted(const std::filesystem::path& path, Entry entry);
+
   // Where the secrets are kept (resolved from the data folder when first used).
   std::filesystem::path filePath() const;
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLSessionHandles.h"
 #include "platform/foundation/URLSessionWorker.h"
 
 namespace platform {
@@ -40,12 +41,11 @@ bool holdsCertificate(const std::string& pem) {
 // The authorities the HTTP library trusts when told nothing else.
 std::string systemAuthorities() {
   std::string file = X509_get_default_cert_file();
-  if (CURL* probe = curl_easy_init()) {
+  if (const EasyHandle probe{curl_easy_init()}) {
     const char* path = nullptr;
-    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr) {
+    if (curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path) == CURLE_OK && path != nullptr) {
       file = path;
     }
-    curl_easy_cleanup(probe);
   }
   return readFile(file).value_or(std::string());
 }
@@ -158,7 +158,7 @@ bool URLSession::setAdditionalTrustedCertificate(const std::filesystem::path& pe
   }
   const auto pem = readFile(pemFile);
   if (!pem || !holdsCertificate(*pem)) {
-    Log::write("URLSession: no certificate to trust in " + pemFile.string());
+    Log::write("URLSession: no certificate to trust in " + Log::outside(pemFile.string()));
     return false;
   }
   auto bundle = std::make_shared<std::string>(systemAuthorities());

@@ -53,12 +53,26 @@ const char* methodName(URLRequest::Method method) {
   return method == URLRequest::Method::POST ? "POST" : "GET";
 }
 
+// The options every transfer of a handle shares, set once when the handle is made. The share
+// first: it brings the process's cookie jar, which the empty cookie file then switches on for
+// every transfer of this handle. A kept handle is never reset, so these stay set.
+void shareTransferOptions(CURL* easy, CURLSH* share) {
+  curl_easy_setopt(easy, CURLOPT_SHARE, share);
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, URLSession::kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+}
+
 // Says why a request gets no reply, so that a game's developer reading the log sees "connection
 // refused" or "certificate problem" rather than only that nothing came.
 void logFailure(const URLRequest& request, std::string_view reason) {
   Log::write(std::string("URLSession: ") + methodName(request.httpMethod()) + " " +
              URLSessionWorker::loggableURL(request.url()) +
-             " got no reply: " + std::string(reason));
+             " got no reply: " + Log::outside(reason));
 }
 
 }  // namespace
@@ -66,15 +80,16 @@ void logFailure(const URLRequest& request, std::string_view reason) {
 struct URLSessionWorker::Transfer {
   Job job;
   std::string url;
-  curl_slist* requestHeaders = nullptr;
+  HeaderList requestHeaders;
   std::vector<URLResponse::Header> responseHeaders;
   std::string body;
   // The library's own words for a failure (it names the host, the port and the system's error).
   char errorText[CURL_ERROR_SIZE] = {};
   bool overLimit = false;
+  // Last, so that it is released first: it points at the members above until then.
+  EasyHandle easy;
 
-  explicit Transfer(Job j) : job(std::move(j)) {}
-  ~Transfer() { curl_slist_free_all(requestHeaders); }
+  Transfer(Job j, EasyHandle handle) : job(std::move(j)), easy(std::move(handle)) {}
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
@@ -110,11 +125,14 @@ struct URLSessionWorker::Transfer {
   }
 
   bool addHeader(const std::string& line) {
-    curl_slist* grown = curl_slist_append(requestHeaders, line.c_str());
+    // The list grows in place: only its head, taken on the first line, is ever new.
+    curl_slist* grown = curl_slist_append(requestHeaders.get(), line.c_str());
     if (grown == nullptr) {
       return false;
     }
-    requestHeaders = grown;
+    if (!requestHeaders) {
+      requestHeaders.reset(grown);
+    }
     return true;
   }
 
@@ -140,7 +158,8 @@ struct URLSessionWorker::Transfer {
 
   // The options of this transfer. Each one a transfer may change is set every time, so nothing
   // of an earlier transfer on the same handle carries over.
-  bool configure(CURL* easy) {
+  bool configure() {
+    CURL* easy = this->easy.get();
     url = URLRequest::percentEncodeDisallowed(job.request.url());
     if (!buildHeaders()) {
       return false;
@@ -155,7 +174,7 @@ struct URLSessionWorker::Transfer {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min<std::size_t>(
                          job.maximumReplyBytes, std::numeric_limits<curl_off_t>::max())));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders.get());
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     errorText[0] = '\0';
@@ -167,8 +186,6 @@ struct URLSessionWorker::Transfer {
                        static_cast<curl_off_t>(bodyToSend.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bodyToSend.data());
     } else {
-      // The body of an earlier POST on this handle is gone: drop the pointer before GET.
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     // The authorities as a blob take part in matching connections and TLS sessions, so one
@@ -183,18 +200,18 @@ struct URLSessionWorker::Transfer {
     return true;
   }
 
-  URLResponse response(CURL* easy) {
+  URLResponse response() {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     const char* effectiveURL = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effectiveURL);
+    curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveURL);
     return URLResponse(effectiveURL != nullptr ? effectiveURL : url, status,
                        std::move(responseHeaders), std::move(body));
   }
 
   // Why the transfer ended without an answer. The library's text for a failed connection says
   // only that it failed; the system's error beside it tells "refused" from "unreachable".
-  std::string failureReason(CURL* easy, CURLcode result) const {
+  std::string failureReason(CURLcode result) const {
     if (overLimit || result == CURLE_FILESIZE_EXCEEDED) {
       return "the reply is larger than " + std::to_string(job.maximumReplyBytes) + " bytes";
     }
@@ -203,7 +220,7 @@ struct URLSessionWorker::Transfer {
     const bool onTheSocket =
         result == CURLE_COULDNT_CONNECT || result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR;
     long systemError = 0;
-    if (onTheSocket && curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK &&
+    if (onTheSocket && curl_easy_getinfo(easy.get(), CURLINFO_OS_ERRNO, &systemError) == CURLE_OK &&
         systemError != 0) {
       reason += " (" + std::generic_category().message(static_cast<int>(systemError)) + ")";
     }
@@ -228,14 +245,20 @@ std::string URLSessionWorker::loggableURL(const std::string& url) {
     return value;
   };
   const std::string port = part(CURLUPART_PORT);
-  return part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) + (port.empty() ? "" : ":" + port) +
-         part(CURLUPART_PATH);
+  return Log::outside(part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) +
+                      (port.empty() ? "" : ":" + port) + part(CURLUPART_PATH));
 }
 
 URLSessionWorker::URLSessionWorker(CURLSH* share)
-    : share_(share), multi_(curl_multi_init()), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  if (multi_ != nullptr) {
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+    : multi_(curl_multi_init()),
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      handles_(kMaxIdleHandles, [share](CURL* easy) {
+        shareTransferOptions(easy, share);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+      }) {
+  if (multi_) {
+    curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     thread_ = std::thread([this] { run(); });
   }
 }
@@ -250,15 +273,6 @@ URLSessionWorker::~URLSessionWorker() {
   }
   if (thread_.joinable()) {
     thread_.join();
-  }
-  for (CURL* easy : idleHandles_) {
-    curl_easy_cleanup(easy);
-  }
-  if (multi_ != nullptr) {
-    curl_multi_cleanup(multi_);
-  }
-  if (wakeFd_ >= 0) {
-    ::close(wakeFd_);
   }
 }
 
@@ -279,25 +293,25 @@ void URLSessionWorker::submit(Job job) {
 // small write, where the library's own wake-up goes through a socket pair that the worker then
 // has to drain; the library's is the fallback when the system gives no counter.
 void URLSessionWorker::wake() {
-  if (wakeFd_ < 0) {
-    curl_multi_wakeup(multi_);
+  if (!wakeFd_.valid()) {
+    curl_multi_wakeup(multi_.get());
     return;
   }
   const std::uint64_t one = 1;
   // A full counter (never in practice) means the worker has a wake-up pending anyway.
-  [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+  [[maybe_unused]] const auto written = ::write(wakeFd_.get(), &one, sizeof one);
 }
 
 void URLSessionWorker::sleep() {
-  if (wakeFd_ < 0) {
-    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+  if (!wakeFd_.valid()) {
+    curl_multi_poll(multi_.get(), nullptr, 0, kIdleWaitMilliseconds, nullptr);
     return;
   }
-  curl_waitfd wakeUp{wakeFd_, CURL_WAIT_POLLIN, 0};
-  curl_multi_poll(multi_, &wakeUp, 1, kIdleWaitMilliseconds, nullptr);
+  curl_waitfd wakeUp{wakeFd_.get(), CURL_WAIT_POLLIN, 0};
+  curl_multi_poll(multi_.get(), &wakeUp, 1, kIdleWaitMilliseconds, nullptr);
   if (wakeUp.revents != 0) {
     std::uint64_t count = 0;
-    [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+    [[maybe_unused]] const auto read = ::read(wakeFd_.get(), &count, sizeof count);
   }
 }
 
@@ -315,67 +329,35 @@ void URLSessionWorker::run() {
     }
     jobs.clear();
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_multi_perform(multi_.get(), &running);
     collectFinished();
     sleep();
   }
   abandonAll(jobs);
 }
 
-CURL* URLSessionWorker::takeHandle() {
-  if (!idleHandles_.empty()) {
-    CURL* easy = idleHandles_.back();
-    idleHandles_.pop_back();
-    return easy;
-  }
-  CURL* easy = curl_easy_init();
-  if (easy == nullptr) {
-    return nullptr;
-  }
-  // The share first: it brings the process's cookie jar, which the empty cookie file then
-  // switches on for every transfer of this handle. A handle is kept as it is between transfers
-  // (never reset), so these stay set.
-  curl_easy_setopt(easy, CURLOPT_SHARE, share_);
-  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, URLSession::kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-  return easy;
-}
-
-void URLSessionWorker::keepHandle(CURL* easy) {
-  if (idleHandles_.size() < kMaxIdleHandles) {
-    idleHandles_.push_back(easy);
-  } else {
-    curl_easy_cleanup(easy);
-  }
-}
-
 void URLSessionWorker::startTransfer(Job job) {
-  auto transfer = std::make_unique<Transfer>(std::move(job));
-  CURL* easy = takeHandle();
-  if (easy == nullptr) {
-    logFailure(transfer->job.request, "the HTTP library could not make a transfer");
-    transfer->job.finish(std::nullopt);
+  EasyHandle easy = handles_.take();
+  if (!easy) {
+    logFailure(job.request, "the HTTP library could not make a transfer");
+    job.finish(std::nullopt);
     return;
   }
-  if (!transfer->configure(easy) || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-    keepHandle(easy);
+  auto transfer = std::make_unique<Transfer>(std::move(job), std::move(easy));
+  if (!transfer->configure() ||
+      curl_multi_add_handle(multi_.get(), transfer->easy.get()) != CURLM_OK) {
+    handles_.keep(std::move(transfer->easy));
     logFailure(transfer->job.request, "the HTTP library could not start the transfer");
     transfer->job.finish(std::nullopt);
     return;
   }
-  active_.emplace(easy, std::move(transfer));
+  CURL* key = transfer->easy.get();
+  active_.emplace(key, std::move(transfer));
 }
 
 void URLSessionWorker::collectFinished() {
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
     if (message->msg != CURLMSG_DONE) {
       continue;
     }
@@ -384,21 +366,21 @@ void URLSessionWorker::collectFinished() {
     const CURLcode result = message->data.result;
     auto node = active_.extract(easy);
     if (node.empty()) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      // Not one of ours: never started here, so never released here either.
+      curl_multi_remove_handle(multi_.get(), easy);
       continue;
     }
     auto& transfer = *node.mapped();
     std::optional<URLResponse> response;
     if (result == CURLE_OK) {
-      response = transfer.response(easy);
+      response = transfer.response();
     } else {
-      logFailure(transfer.job.request, transfer.failureReason(easy, result));
+      logFailure(transfer.job.request, transfer.failureReason(result));
     }
     // The answer goes out first: the caller need not wait for the handle's tidying up.
     transfer.job.finish(std::move(response));
-    curl_multi_remove_handle(multi_, easy);
-    keepHandle(easy);
+    curl_multi_remove_handle(multi_.get(), easy);
+    handles_.keep(std::move(transfer.easy));
   }
 }
 
@@ -412,8 +394,7 @@ void URLSessionWorker::abandonAll(std::deque<Job>& jobs) {
     pending_.clear();
   }
   for (auto& [easy, transfer] : active_) {
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    curl_multi_remove_handle(multi_.get(), easy);
     logFailure(transfer->job.request, "the session stopped it");
     transfer->job.finish(std::nullopt);
   }

@@ -13,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/FileDescriptor.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/URLResponse.h"
+#include "platform/foundation/URLSessionHandlePool.h"
+#include "platform/foundation/URLSessionHandles.h"
 
 namespace platform {
 
@@ -49,7 +52,8 @@ class URLSessionWorker {
   void submit(Job job);
 
   // The URL as a log may show it: scheme, host, port and path. The user part, the query and the
-  // fragment may hold a password, a token or an app secret, so they never reach the log.
+  // fragment may hold a password, a token or an app secret, so they never reach the log. Escaped
+  // and cut as any outside text (Log::outside).
   static std::string loggableURL(const std::string& url);
 
  private:
@@ -64,19 +68,16 @@ class URLSessionWorker {
   void startTransfer(Job job);
   void collectFinished();
   void abandonAll(std::deque<Job>& jobs);
-  // An easy handle with the options every transfer shares, from the idle ones when there is one.
-  CURL* takeHandle();
-  // Keeps the handle for the next transfer, or cleans it up when enough are kept.
-  void keepHandle(CURL* easy);
 
-  CURLSH* share_;
-  CURLM* multi_;
-  // An event counter that wake() bumps; -1 when the system gave none.
-  int wakeFd_;
-  std::vector<CURL*> idleHandles_;
+  MultiHandle multi_;
+  // An event counter that wake() bumps; invalid when the system gave none.
+  FileDescriptor wakeFd_;
+  // Declared after the multi handle: released first, as the library asks.
+  URLSessionHandlePool handles_;
   std::mutex mutex_;
   std::deque<Job> pending_;
   bool stopping_ = false;
+  // By easy handle; each transfer owns its handle.
   std::map<CURL*, std::unique_ptr<Transfer>> active_;
   std::thread thread_;
 };

@@ -163,7 +163,7 @@ bool isWritable(std::string_view key, const json& encoded) {
 }
 
 void logRefused(std::string_view key, std::string_view why) {
-  Log::write("UserDefaults: refused the value for key \"" + std::string(key) +
+  Log::write("UserDefaults: refused the value for key \"" + Log::outside(key) +
              "\": " + std::string(why));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -158,6 +159,12 @@ std::int64_t Value::integerValue() const {
     default:
       return 0;
   }
+}
+
+std::int32_t Value::intValue() const {
+  using Limits = std::numeric_limits<std::int32_t>;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(integerValue(), Limits::min(), Limits::max()));
 }
 
 bool Value::boolValue() const {

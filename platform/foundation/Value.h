@@ -122,9 +122,11 @@ class Value {
   //   ("12.7" gives 12, "abc" gives 0); a real number is truncated; nil and Null give 0.
   // boolValue: text is YES when, after leading white space, an optional sign and leading zeros, it
   //   starts with y, Y, t, T or a digit 1-9; a number is YES when non-zero.
+  // intValue: integerValue held at the limits of 32 bits, so that a huge count never reads as a
+  //   small or negative one.
   // doubleValue: a number, or the text of one; anything unreadable gives 0.
   std::int64_t integerValue() const;
-  std::int32_t intValue() const { return static_cast<std::int32_t>(integerValue()); }
+  std::int32_t intValue() const;
   bool boolValue() const;
   double doubleValue() const;
 

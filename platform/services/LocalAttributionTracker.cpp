@@ -63,7 +63,7 @@ void LocalAttributionTracker::trackAppLaunch() {
     std::lock_guard lock(mutex_);
     appID = appID_;
   }
-  Log::write("Attribution: app launch of app \"" + appID + "\"");
+  Log::write("Attribution: app launch of app \"" + Log::outside(appID) + "\"");
 }
 
 std::string LocalAttributionTracker::installID() const {

@@ -6,7 +6,8 @@ namespace platform::services {
 
 void LoggingAdConversionReporter::report(const std::string& conversionID, const std::string& label,
                                          const std::string& value, bool repeatable) {
-  Log::write("Ad conversion: " + conversionID + " label \"" + label + "\" value \"" + value + "\"" +
+  Log::write("Ad conversion: " + Log::outside(conversionID) + " label \"" + Log::outside(label) +
+             "\" value \"" + Log::outside(value) + "\"" +
              (repeatable ? " (repeatable)" : " (once)"));
 }
 

@@ -6,7 +6,8 @@ namespace platform::services {
 
 void LoggingAnalytics::sendScreenView(const std::string& trackingID,
                                       const std::string& screenName) {
-  Log::write("Analytics: screen view \"" + screenName + "\" for tracker " + trackingID);
+  Log::write("Analytics: screen view \"" + Log::outside(screenName) + "\" for tracker " +
+             Log::outside(trackingID));
 }
 
 }  // namespace platform::services

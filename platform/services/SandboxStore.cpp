@@ -115,7 +115,7 @@ void SandboxStore::load() {
   const auto document = JSON::parse(*text);
   const Value::List* list = document ? (*document)["transactions"].list() : nullptr;
   if (list == nullptr) {
-    Log::write("Store sandbox: " + transactionsPath().string() +
+    Log::write("Store sandbox: " + Log::outside(transactionsPath().string()) +
                " is unreadable; starting with an empty queue");
     return;
   }
@@ -126,7 +126,7 @@ void SandboxStore::load() {
     const auto state = stateText ? paymentTransactionStateFromString(*stateText) : std::nullopt;
     if (identifier == nullptr || productIdentifier == nullptr || !state) {
       Log::write("Store sandbox: skipped an unreadable transaction in " +
-                 transactionsPath().string());
+                 Log::outside(transactionsPath().string()));
       continue;
     }
     std::optional<ServiceError> error;

@@ -36,7 +36,7 @@ std::optional<std::string> ServiceFiles::read(const std::filesystem::path& path)
     case AtomicFile::ReadStatus::Ok:
       return std::move(result.contents);
     case AtomicFile::ReadStatus::Unreadable:
-      Log::write("Could not read " + path.string() + ": " + result.error.message());
+      Log::write("Could not read " + Log::outside(path.string()) + ": " + result.error.message());
       return std::nullopt;
     case AtomicFile::ReadStatus::Missing:
       break;
@@ -50,7 +50,7 @@ bool ServiceFiles::write(const std::filesystem::path& path, std::string_view con
     error = AtomicFile::write(path, content, kOwnerOnly);
   }
   if (error) {
-    Log::write("Could not write " + path.string() + ": " + error.message());
+    Log::write("Could not write " + Log::outside(path.string()) + ": " + error.message());
     return false;
   }
   return true;

@@ -546,7 +546,7 @@ LoadResult<StoryboardLoader> StoryboardLoader::open(const std::shared_ptr<Bundle
 }
 
 void StoryboardLoader::logFailure(const std::string& error) {
-  Log::write("Load failed: " + error);
+  Log::write("Load failed: " + Log::outside(error));
 }
 
 LoadResult<StoryboardLoader::Tree> StoryboardLoader::build(

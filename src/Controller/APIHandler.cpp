@@ -7,6 +7,7 @@
 #include "Controller/SimpleJSonObject.h"
 #include "Orvek.h"
 #include "Utility/EventNames.h"
+#include "Utility/SetupReport.h"
 #include "Utility/SingleInstance.h"
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
@@ -86,8 +87,13 @@ const std::string& APIHandler::createDeviceInfoJSon() {
   if (!deviceInfo_) {
     const auto utility = XUtility::getInstance();
     const std::optional<std::string> appVersion = utility->getAppVersion();
-    platform::Assertion::check(appVersion && !appVersion->empty(),
-                               "You must set app version string in Info.plist");
+    if (!appVersion || appVersion->empty()) {
+      // The assertion's text names neither the file's folder nor what is wrong with it.
+      SetupReport::logError(SetupReport::infoPlistProblem("CFBundleVersion")
+                                .value_or("Info.plist has no CFBundleVersion text") +
+                            "; every request to the account server carries the game's version");
+      platform::Assertion::fail("You must set app version string in Info.plist");
+    }
     SimpleJSonObject json;
     json.addKey("deviceId", utility->getMacAddress());
     json.addKey("osName", utility->getOSName());
@@ -176,7 +182,7 @@ std::string APIHandler::describeReply(const std::optional<platform::Value>& repl
   // thing a developer needs. A success's text says nothing more than its status.
   const std::string* msg = (*object)["msg"].string();
   if (status != 1 && msg && !msg->empty()) {
-    text += ": \"" + *msg + "\"";
+    text += ": \"" + platform::Log::outside(*msg) + "\"";
   }
   return text;
 }

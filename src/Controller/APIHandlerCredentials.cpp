@@ -2,6 +2,7 @@
 // the Facebook token) live in the secure store; the user defaults hold only the login type, the
 // Facebook user id and the token's expiry.
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "Controller/APIHandler.h"
@@ -38,12 +39,32 @@ void moveLegacySecret(const char* key, const std::string& secureValue) {
   }
 }
 
+// Secrets in the defaults are trusted only where the secure store would trust its own: a data
+// folder and a defaults file of the player's own that no one else may change, and not links.
+// Anyone who can plant a defaults file could otherwise sign the player in to an account of their
+// choosing and have it remembered. Untrusted ones are ignored for the run and left where they are.
+bool legacySecretsTrusted() {
+  using Entry = platform::SecureStore::Entry;
+  const std::filesystem::path file = platform::UserDefaults::standard().filePath();
+  for (const auto& [path, entry] :
+       {std::pair(file.parent_path(), Entry::Folder), std::pair(file, Entry::File)}) {
+    if (const auto why = platform::SecureStore::whyUntrusted(path, entry)) {
+      platform::Log::writeOnce("APIHandler: ignored the secrets an older version left in " +
+                               platform::Log::outside(file.string()) + " for this run (" +
+                               platform::Log::outside(path.string()) + ": " + *why +
+                               "); nothing is moved");
+      return false;
+    }
+  }
+  return true;
+}
+
 // The secure value, else the legacy one (as the secure store would keep it, by `secureForm`).
 template <class SecureForm>
 std::optional<std::string> readMovingLegacy(const char* key, SecureForm secureForm) {
   std::optional<std::string> value = platform::SecureStore::shared().get(key);
   const platform::Value legacy = platform::UserDefaults::standard().objectForKey(key);
-  if (legacy.isNil()) {
+  if (legacy.isNil() || !legacySecretsTrusted()) {
     return value;
   }
   if (!value) {

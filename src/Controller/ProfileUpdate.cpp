@@ -1,10 +1,35 @@
 #include "Controller/ProfileUpdate.h"
 
+#include <utility>
+
 #include "Controller/APIHandler.h"
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
 
 namespace orvek {
+
+void ProfileUpdate::send(const platform::Dictionary& request, const std::string& sentPassword,
+                         FormPart formPart) {
+  APIHandler::getInstance()->processUpdateProfile(
+      platform::Value(request),
+      [sentPassword, formPart = std::move(formPart)](bool replied, const platform::Value& reply) {
+        const bool made = settle(replied, reply, sentPassword);
+        if (formPart) {
+          formPart(made);
+        }
+      });
+}
+
+bool ProfileUpdate::settle(bool replied, const platform::Value& reply,
+                           const std::string& sentPassword) {
+  const bool made = succeeded(replied, reply);
+  if (made) {
+    applySuccess(reply, sentPassword);
+  }
+  // The toast needs no screen: the player learns how it went even after leaving the form.
+  XUtility::getInstance()->showAlertBoxInView(nullptr, message(reply));
+  return made;
+}
 
 bool ProfileUpdate::succeeded(bool replied, const platform::Value& reply) {
   return replied && reply.isDictionary() && reply["status"].integerValue() == 1;

@@ -15,7 +15,7 @@ namespace orvek {
 namespace {
 
 void logRefused(const std::filesystem::path& path, const char* why) {
-  platform::Log::write("ImageHelper: " + path.string() + " " + why);
+  platform::Log::write("ImageHelper: " + platform::Log::outside(path.string()) + " " + why);
 }
 
 // The file's bytes, or nothing when it is too large or cannot be read. The size is checked by the

@@ -269,13 +269,17 @@ namespace {
 
 // A bordered sublayer as tall as the view, placed so that only its top border shows, one point
 // above the bottom edge, once the view clips to its bounds.
+platform::ui::Rect underlineFrame(const platform::ui::View& view) {
+  const platform::ui::Size size = view.bounds().size;
+  return platform::ui::Rect(0, size.height - 1, size.width, size.height);
+}
+
 void addUnderline(const std::shared_ptr<platform::ui::View>& view) {
   if (!view) {
     return;
   }
-  const platform::ui::Size size = view->bounds().size;
   platform::ui::Layer::Sublayer line;
-  line.frame = platform::ui::Rect(0, size.height - 1, size.width, size.height);
+  line.frame = underlineFrame(*view);
   line.backgroundColor = platform::ui::Color::lightGray();
   view->layer().sublayers.push_back(line);
   view->layer().masksToBounds = true;
@@ -290,6 +294,14 @@ void XUtility::setUnderLineForUILabel(const std::shared_ptr<platform::ui::View>&
 
 void XUtility::setUnderLineForUITextField(const std::shared_ptr<platform::ui::View>& field) {
   addUnderline(field);
+}
+
+bool XUtility::fitUnderLine(const std::shared_ptr<platform::ui::View>& view, std::size_t layer) {
+  if (!view || layer >= view->layer().sublayers.size()) {
+    return false;
+  }
+  view->layer().sublayers[layer].frame = underlineFrame(*view);
+  return true;
 }
 
 }  // namespace orvek

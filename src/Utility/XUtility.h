@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,6 +107,9 @@ class XUtility {
   // A light-grey 1-point line along the bottom edge.
   static void setUnderLineForUILabel(const std::shared_ptr<platform::ui::View>& label);
   static void setUnderLineForUITextField(const std::shared_ptr<platform::ui::View>& field);
+  // Fits the underline made earlier, the view's sub-layer at `layer`, to the view's present
+  // size. False when the view has no such sub-layer.
+  static bool fitUnderLine(const std::shared_ptr<platform::ui::View>& view, std::size_t layer);
 
  private:
   mutable std::shared_ptr<platform::ui::Storyboard> storyboard_;

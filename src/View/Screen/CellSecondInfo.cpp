@@ -80,10 +80,15 @@ void CellSecondInfo::hiddenConfirm(bool hidden) {
 void CellSecondInfo::showContact(const Contact& contact, const std::string& value, bool active) {
   if (value.empty()) {
     setUINo(contact);
-  } else if (active) {
-    setUIActive(contact, value);
+    return;
+  }
+  if (auto label = (this->*contact.label).lock()) {
+    label->setText(value);
+  }
+  if (active) {
+    setUIActive(contact);
   } else {
-    setUIInactive(contact, value);
+    setUIInactive(contact);
   }
 }
 
@@ -95,9 +100,8 @@ void CellSecondInfo::setUINo(const Contact& contact) {
   platform::ui::setHidden((this->*contact.warning).lock(), true);
 }
 
-void CellSecondInfo::setUIInactive(const Contact& contact, const std::string& value) {
+void CellSecondInfo::setUIInactive(const Contact& contact) {
   if (auto label = (this->*contact.label).lock()) {
-    label->setText(value);
     label->setTextColor(XUtility::getInstance()->colorWithHexString(kGreyText));
   }
   setIcon(contact, contact.inactiveImage);
@@ -105,9 +109,8 @@ void CellSecondInfo::setUIInactive(const Contact& contact, const std::string& va
   platform::ui::setHidden((this->*contact.activate).lock(), false);
 }
 
-void CellSecondInfo::setUIActive(const Contact& contact, const std::string& value) {
+void CellSecondInfo::setUIActive(const Contact& contact) {
   if (auto label = (this->*contact.label).lock()) {
-    label->setText(value);
     label->setTextColor(platform::ui::Color::whiteColor());
   }
   setIcon(contact, contact.activeImage);
@@ -149,14 +152,16 @@ void CellSecondInfo::buttonActiveMailClicked(const std::shared_ptr<View>& /*send
 }
 
 void CellSecondInfo::buttonActivePhoneClicked(const std::shared_ptr<View>& /*sender*/) {
-  // The reply may come after the screen has closed: then nobody hears it.
+  // The reply may come after the screen has closed: then only what needs no screen is done.
   std::weak_ptr<CellSecondInfo> weak = selfAs<CellSecondInfo>();
   PhoneVerification::askForCode([weak](const std::optional<std::string>& message) {
     auto cell = weak.lock();
-    if (auto listener = cell ? cell->delegate() : nullptr) {
+    auto listener = cell ? cell->delegate() : nullptr;
+    if (listener) {
       // Whatever the reply, the code field opens: a text may still arrive.
       listener->buttonActivePhoneDelegate(message);
     }
+    return listener != nullptr;
   });
 }
 
@@ -167,10 +172,12 @@ void CellSecondInfo::buttonConfirmTextPhone(const std::shared_ptr<View>& /*sende
       field ? field->text() : std::string(),
       [weak](const std::optional<std::string>& message, std::int32_t status) {
         auto cell = weak.lock();
-        if (auto listener = cell ? cell->delegate() : nullptr) {
+        auto listener = cell ? cell->delegate() : nullptr;
+        if (listener) {
           // Without a reply the status reads 0: not confirmed.
           listener->buttonConfirmPhoneDelegate(message, status);
         }
+        return listener != nullptr;
       });
 }
 

@@ -44,6 +44,16 @@ class CellSecondInfo : public platform::ui::TableViewCell {
   // Fills the row from the logged-in player's record; `hideConfirm` hides the code field.
   void setDataForCell(bool hideConfirm);
 
+  // --- Contact states ------------------------------------------------------------------------
+  // Each contact shows as missing, not verified or verified. The not-verified and verified
+  // states colour the text the label already shows (the fill puts the contact there first).
+  void setUINoPhone() { setUINo(kPhone); }
+  void setUIInactivePhone() { setUIInactive(kPhone); }
+  void setUIActivePhone() { setUIActive(kPhone); }
+  void setUINoMail() { setUINo(kMail); }
+  void setUIInactiveMail() { setUIInactive(kMail); }
+  void setUIActiveMail() { setUIActive(kMail); }
+
   // --- Actions -------------------------------------------------------------------------------
   void buttonUpdatePhoneClicked(const std::shared_ptr<platform::ui::View>& sender);
   void buttonUpdateMailClicked(const std::shared_ptr<platform::ui::View>& sender);
@@ -105,8 +115,8 @@ class CellSecondInfo : public platform::ui::TableViewCell {
   void hiddenConfirm(bool hidden);
   void showContact(const Contact& contact, const std::string& value, bool active);
   void setUINo(const Contact& contact);
-  void setUIInactive(const Contact& contact, const std::string& value);
-  void setUIActive(const Contact& contact, const std::string& value);
+  void setUIInactive(const Contact& contact);
+  void setUIActive(const Contact& contact);
   void setIcon(const Contact& contact, const char* imageName);
 
   std::weak_ptr<CellSecondInfoDelegate> delegate_;

@@ -235,13 +235,15 @@ void InfoCollectionViewCell::activePhoneGesture(const std::shared_ptr<View>& /*s
 }
 
 void InfoCollectionViewCell::askForPhoneCode() {
-  // The reply may come after the panel has closed: then nobody hears it.
+  // The reply may come after the panel has closed: then only what needs no panel is done.
   std::weak_ptr<InfoCollectionViewCell> weak = selfAs<InfoCollectionViewCell>();
   PhoneVerification::askForCode([weak](const std::optional<std::string>& message) {
     auto cell = weak.lock();
-    if (auto listener = cell ? cell->delegate() : nullptr) {
+    auto listener = cell ? cell->delegate() : nullptr;
+    if (listener) {
       listener->buttonActivePhoneDelegate(message);
     }
+    return listener != nullptr;
   });
 }
 
@@ -252,9 +254,11 @@ void InfoCollectionViewCell::buttonOKClicked(const std::shared_ptr<View>& /*send
       field ? field->text() : std::string(),
       [weak](const std::optional<std::string>& message, std::int32_t status) {
         auto cell = weak.lock();
-        if (auto listener = cell ? cell->delegate() : nullptr) {
+        auto listener = cell ? cell->delegate() : nullptr;
+        if (listener) {
           listener->buttonConfirmPhoneDelegate(message, status);
         }
+        return listener != nullptr;
       });
 }
 

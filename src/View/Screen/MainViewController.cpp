@@ -10,14 +10,15 @@
 #include "Utility/EventNames.h"
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
+#include "View/KitClassRegistry.h"
+#include "View/PopUpPasswordViewController.h"
 #include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/IAPCollectionViewCell.h"
 #include "View/Screen/InfoCollectionViewCell.h"
 #include "View/Screen/MoneyErrorCollectionViewCell.h"
 #include "View/Screen/NotificationCollectionViewCell.h"
-#include "View/PopUpPasswordViewController.h"
-#include "View/Screen/SupportForm.h"
+#include "View/Screen/SupportForms.h"
 #include "View/Screen/TagsCollectionViewCell.h"
 #include "View/Screen/TradeHistoryCollectionViewCell.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
@@ -68,11 +69,6 @@ std::string textOf(const platform::Dictionary& dict, const char* key) {
   return found == dict.end() ? std::string() : XUtility::setDefaultIfNull(found->second);
 }
 
-// A copy the panel keeps, so later edits in the form do not reach it.
-std::shared_ptr<platform::Dictionary> copyOf(const std::shared_ptr<platform::Dictionary>& dict) {
-  return std::make_shared<platform::Dictionary>(dict ? *dict : platform::Dictionary());
-}
-
 // The send button of the support forms: rounded, with a yellow border.
 void styleSupportButton(const std::shared_ptr<platform::ui::Button>& button) {
   if (!button) {
@@ -102,13 +98,13 @@ std::shared_ptr<MainViewController> MainViewController::self() {
 
 void MainViewController::viewDidLoad() {
   ViewController::viewDidLoad();
+  registerAllCell();
   if (auto coins = coinUser()) {
     coins->setText(std::to_string(UserData::getInstance()->extraCoin()) + " VND");
   }
   // The support forms start on one shared dictionary; a form that needs its own replaces it.
-  auto forms = std::make_shared<platform::Dictionary>();
-  dataGame_ = forms;
-  dataGold_ = forms;
+  supportForms_ =
+      SupportForms(SupportForms::Keeping::Copies, std::make_shared<platform::Dictionary>());
   initUserData();
   fillHeader();
   for (const auto& collection : {tagCollectionView(), contentCollectionView()}) {
@@ -130,6 +126,10 @@ void MainViewController::viewDidLoad() {
     card->layoutIfNeeded();
   }
   addHeaderGradient();
+}
+
+void MainViewController::registerAllCell() {
+  KitClassRegistry::registerClasses();
 }
 
 void MainViewController::initUserData() {
@@ -375,7 +375,7 @@ MainViewController::Content MainViewController::chooseContent() const {
     return Content::Trade;
   }
   if (type == "HELP") {
-    return indexHelp_ == 0 ? Content::GameError : Content::MoneyError;
+    return supportForms_.showsGameForm() ? Content::GameError : Content::MoneyError;
   }
   if (type == "MSG") {
     return Content::Messages;
@@ -521,11 +521,9 @@ bool MainViewController::fillGameError(const std::shared_ptr<CollectionViewCell>
   }
   // Keeps the background the layout gives it.
   form->setDelegate(std::weak_ptr<GameErrorCollectionViewCellDelegate>(self()));
-  form->setDataForCell(dataGame_ ? *dataGame_ : platform::Dictionary());
-  const auto xutility = XUtility::getInstance();
+  form->setDataForCell(*supportForms_.game());
   if (auto description = form->tvGameError()) {
-    description->setPlaceholderColor(xutility->colorWithHexString(SupportForm::kPlaceholderColor));
-    description->setTextColor(platform::ui::Color::whiteColor());
+    SupportForms::styleDescription(*description);
   }
   styleSupportButton(form->buttonOk());
   return true;
@@ -537,7 +535,7 @@ bool MainViewController::fillMoneyError(const std::shared_ptr<CollectionViewCell
     return false;
   }
   form->setDelegate(std::weak_ptr<MoneyErrorCollectionViewCellDelegate>(self()));
-  form->setDataForCell(dataGold_ ? *dataGold_ : platform::Dictionary());
+  form->setDataForCell(*supportForms_.purchase());
   styleSupportButton(form->buttonOk());
   form->setBackgroundColor(platform::ui::Color::clear());
   return true;
@@ -611,7 +609,7 @@ void MainViewController::onConfirmClicked() {
   if (user->activePhone()) {
     data_.insert_or_assign(Form::kPhone, user->phone());
   }
-  sendProfileUpdate(data_, false, {});
+  sendProfileUpdate(data_, false, textOf(data_, Form::kPassword));
 }
 
 void MainViewController::sendBackConfirmPass(const std::string& password) {
@@ -629,21 +627,14 @@ void MainViewController::sendBackConfirmPass(const std::string& password) {
 
 void MainViewController::sendProfileUpdate(platform::Dictionary request, bool throughPopup,
                                            const std::string& newPassword) {
-  // A reply that comes after the panel has closed changes nothing.
+  // The records follow the answer even when the panel has closed meanwhile; only the panel's
+  // own part waits for a panel.
   std::weak_ptr<MainViewController> weak = self();
-  APIHandler::getInstance()->processUpdateProfile(
-      platform::Value(std::move(request)),
-      [weak, throughPopup, newPassword](bool replied, const platform::Value& reply) {
-        auto panel = weak.lock();
-        if (!panel) {
-          return;
-        }
-        if (throughPopup) {
-          panel->onPopupReply(replied, reply, newPassword);
-        } else {
-          panel->onDirectReply(replied, reply);
-        }
-      });
+  ProfileUpdate::send(request, newPassword, [weak, throughPopup](bool made) {
+    if (auto panel = weak.lock()) {
+      panel->showUpdateOutcome(made, throughPopup);
+    }
+  });
 }
 
 void MainViewController::showPasswordPopup() {
@@ -701,40 +692,27 @@ void MainViewController::clearPasswords() {
   data_.insert_or_assign(Form::kConfirmPass, std::string());
 }
 
-void MainViewController::onDirectReply(bool replied, const platform::Value& reply) {
-  if (ProfileUpdate::succeeded(replied, reply)) {
-    ProfileUpdate::applySuccess(reply, textOf(data_, Form::kPassword));
-    clearPasswords();
-    isEditting_ = false;
-    reloadContent();
+void MainViewController::showUpdateOutcome(bool made, bool throughPopup) {
+  if (throughPopup) {
+    removePasswordPopup();
   }
   // A refused or unanswered update keeps the form, with what the player typed, for another try.
-  showToast(ProfileUpdate::message(reply));
-}
-
-void MainViewController::onPopupReply(bool replied, const platform::Value& reply,
-                                      const std::string& newPassword) {
-  removePasswordPopup();
-  if (ProfileUpdate::succeeded(replied, reply)) {
-    const bool passwordChanged = !textOf(data_, Form::kPassword).empty();
-    ProfileUpdate::applySuccess(reply, passwordChanged ? newPassword : std::string());
+  if (made) {
     clearPasswords();
     isEditting_ = false;
     reloadContent();
   }
-  showToast(ProfileUpdate::message(reply));
 }
 
 // --- Support forms -------------------------------------------------------------------------------
 
 void MainViewController::switchSupportForm(std::int32_t index) {
-  indexHelp_ = index;
+  supportForms_.show(index);
   reloadContent();
 }
 
 void MainViewController::sendBtnClicked(const std::shared_ptr<platform::Dictionary>& dict) {
-  dataGame_ = copyOf(dict);
-  SupportForm::send(dataGame_, view());
+  supportForms_.sendGame(dict);
 }
 
 void MainViewController::buttonErrorGameHorizotal(std::int32_t index) {
@@ -743,21 +721,18 @@ void MainViewController::buttonErrorGameHorizotal(std::int32_t index) {
 
 void MainViewController::buttonErrorGoldHorizotal(
     std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
-  dataGame_ = copyOf(andDictionary);
-  switchSupportForm(index);
+  supportForms_.leaveGameForm(index, andDictionary);
+  reloadContent();
 }
 
 void MainViewController::sendButtonClicked(const std::shared_ptr<platform::Dictionary>& dict) {
-  dataGold_ = copyOf(dict);
-  SupportForm::send(dataGold_, view());
+  supportForms_.sendPurchase(dict);
 }
 
 void MainViewController::buttonErrorGameAssistance(
     std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
-  // Kept as the payment form's own: the game form goes on from its own values, and a game
-  // request never carries a payment's kind or transaction code.
-  dataGold_ = copyOf(andDictionary);
-  switchSupportForm(index);
+  supportForms_.leavePurchaseForm(index, andDictionary);
+  reloadContent();
 }
 
 void MainViewController::buttonErrorGoldAssistance(std::int32_t index) {

@@ -10,11 +10,12 @@
 
 #include "MenuModel.h"
 #include "NotificationModel.h"
+#include "View/PopUpPasswordViewControllerDelegate.h"
 #include "View/Screen/GameErrorCollectionViewCellDelegate.h"
 #include "View/Screen/InfoCollectionViewCellDelegate.h"
 #include "View/Screen/MoneyErrorCollectionViewCellDelegate.h"
 #include "View/Screen/NotificationCollectionViewCellDelegate.h"
-#include "View/PopUpPasswordViewControllerDelegate.h"
+#include "View/Screen/SupportForms.h"
 #include "View/Screen/UpdateInfoCollectionViewCellDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/CollectionViewDataSource.h"
@@ -79,14 +80,14 @@ class MainViewController : public platform::ui::ViewController,
   bool isEditting() const { return isEditting_; }
   bool isWebView() const { return isWebView_; }
   // The support tab's form: 0 the game-problem form, anything else the payment-problem form.
-  int indexHelp() const { return indexHelp_; }
-  void setIndexHelp(int index) { indexHelp_ = index; }
+  int indexHelp() const { return supportForms_.shown(); }
+  void setIndexHelp(int index) { supportForms_.show(index); }
   const std::optional<std::string>& html() const { return html_; }
   // The account form dictionary the edit form fills and the update sends.
   const platform::Dictionary& data() const { return data_; }
   // The support forms' dictionaries: one and the same until a form replaces one.
-  const std::shared_ptr<platform::Dictionary>& dataGame() const { return dataGame_; }
-  const std::shared_ptr<platform::Dictionary>& dataGold() const { return dataGold_; }
+  const std::shared_ptr<platform::Dictionary>& dataGame() const { return supportForms_.game(); }
+  const std::shared_ptr<platform::Dictionary>& dataGold() const { return supportForms_.purchase(); }
   // The player's messages in reply order, shared with the messages cell.
   const std::shared_ptr<NotificationList>& arrDataNotification() const {
     return arrDataNotification_;
@@ -95,6 +96,10 @@ class MainViewController : public platform::ui::ViewController,
   const char* contentIdentifier() const;
 
   // --- Operations ----------------------------------------------------------------------------
+  // Makes the content and tab cells known by their class names. They are prototypes of the
+  // panel's scene, so this registers no nib or class on the collections themselves: only the
+  // kit's classes with the storyboard loader, which the prototypes are made from.
+  void registerAllCell();
   // The tab strip, then the content area.
   void reloadData();
   // `data` becomes a new account form dictionary from the player's record (no passwords).
@@ -212,22 +217,22 @@ class MainViewController : public platform::ui::ViewController,
   void noteEmptyContent(const char* identifier);
 
   // The profile update and its replies.
+  // `newPassword` is the one the request carries: the account is remembered with what the
+  // server got, whatever the form holds when the answer comes.
   void sendProfileUpdate(platform::Dictionary request, bool throughPopup,
                          const std::string& newPassword);
   void showPasswordPopup();
   void removePasswordPopup();
-  void onDirectReply(bool replied, const platform::Value& reply);
-  void onPopupReply(bool replied, const platform::Value& reply, const std::string& newPassword);
+  // The panel's part of an answer (the records and the toast are settled without it).
+  void showUpdateOutcome(bool made, bool throughPopup);
   void clearPasswords();
 
   std::optional<MenuModel> menuIndex_;
   bool isEditting_ = false;
   bool isWebView_ = false;
-  int indexHelp_ = 0;
   std::optional<std::string> html_;
   platform::Dictionary data_;
-  std::shared_ptr<platform::Dictionary> dataGame_;
-  std::shared_ptr<platform::Dictionary> dataGold_;
+  SupportForms supportForms_{SupportForms::Keeping::Copies};
   std::shared_ptr<NotificationList> arrDataNotification_ = std::make_shared<NotificationList>();
   std::set<std::string, std::less<>> emptyContentNoted_;
 

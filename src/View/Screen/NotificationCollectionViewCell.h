@@ -49,7 +49,7 @@ class NotificationCollectionViewCell : public platform::ui::CollectionViewCell,
   static constexpr double kHeaderFontSize = 20;
   static constexpr double kHeaderInset = 10;
   // Marks the web view that shows a body inside a row, so that a reused row drops the old one.
-  static constexpr int kBodyViewTag = 3106;
+  static constexpr int kBodyViewTag = 777;
 
   NotificationCollectionViewCell() { setReuseIdentifier(kReuseIdentifier); }
   ~NotificationCollectionViewCell() override;

@@ -1,8 +1,8 @@
 #include "View/Screen/SupportForm.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "Controller/APIHandler.h"
 #include "Utility/XUtility.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
@@ -130,27 +130,27 @@ void SupportForm::padFields() const {
   }
 }
 
-void SupportForm::underlineFields() const {
+void SupportForm::underlineFields() {
+  // Fields gone with an older layout hold no place in the list.
+  std::erase_if(underlines_, [](const Underline& line) { return line.field.expired(); });
   for (const Entry& entry : fields_) {
-    XUtility::setUnderLineForUITextField(entry.field.lock());
+    auto field = entry.field.lock();
+    if (!field) {
+      continue;
+    }
+    const auto made = std::find_if(underlines_.begin(), underlines_.end(),
+                                   [&](const auto& line) { return line.field.lock() == field; });
+    if (made != underlines_.end() && XUtility::fitUnderLine(field, made->layer)) {
+      continue;
+    }
+    const std::size_t layer = field->layer().sublayers.size();
+    XUtility::setUnderLineForUITextField(field);
+    if (made != underlines_.end()) {
+      made->layer = layer;
+    } else {
+      underlines_.push_back({field, layer});
+    }
   }
-}
-
-void SupportForm::send(const Dictionary& form, const std::weak_ptr<platform::ui::View>& screen) {
-  if (!form) {
-    return;
-  }
-  APIHandler::getInstance()->processAssistance(
-      platform::Value(*form), [screen](bool /*replied*/, const platform::Value& reply) {
-        auto shown = screen.lock();
-        if (!shown) {
-          return;
-        }
-        // Whatever the status: the server's text tells the player how it went.
-        if (const std::string* message = reply["msg"].string()) {
-          XUtility::getInstance()->showAlertBoxInView(shown, *message);
-        }
-      });
 }
 
 }  // namespace orvek

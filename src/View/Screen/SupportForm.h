@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,9 +21,10 @@ class View;
 namespace orvek {
 
 // What the kit's four support forms share (the support screen's game and purchase forms, and the
-// main panel's twins): the support form dictionary with its keys, the date field, the writing
-// back of fields, and the sending of a filled form. Each form cell holds one and hands it its
-// outlets; the cell keeps only what differs (layout, set-up moment, buttons and listener).
+// main panel's twins): the support form dictionary with its keys, the date field and the writing
+// back of fields; their owners send them through SupportForms. Each form cell holds one and
+// hands it its outlets; the cell keeps only what differs (layout, set-up moment, buttons and
+// listener).
 //
 // The dictionary is shared (a pointer) because the support screen keeps the form's very object,
 // so that what the player typed survives a rebuild of the row.
@@ -98,17 +100,19 @@ class SupportForm {
 
   // Each text field gets an empty 10 x 40 view before its text, shown always.
   void padFields() const;
-  // Each text field gets the kit's underline.
-  void underlineFields() const;
-
-  // Sends a filled form as a "feedback" request and toasts the reply's "msg", if any. Nothing
-  // is shown once `screen` is gone: the player has left the form.
-  static void send(const Dictionary& form, const std::weak_ptr<platform::ui::View>& screen);
+  // Each text field has the kit's underline, one per field: made at the first fill and fitted
+  // to the field at each later one, since a reused cell is filled at every tab or form pick.
+  void underlineFields();
 
  private:
   struct Entry {
     std::weak_ptr<platform::ui::TextField> field;
     const char* key;
+  };
+  // A field's underline: the position of its sub-layer among the field's.
+  struct Underline {
+    std::weak_ptr<platform::ui::TextField> field;
+    std::size_t layer;
   };
 
   std::shared_ptr<platform::ui::DatePicker> newDatePicker(platform::ui::DatePickerMode mode);
@@ -118,6 +122,7 @@ class SupportForm {
   Kind kind_;
   Dictionary dict_ = std::make_shared<platform::Dictionary>();
   std::vector<Entry> fields_;
+  std::vector<Underline> underlines_;
   std::weak_ptr<platform::ui::TextField> dateField_;
   std::weak_ptr<platform::ui::PlaceholderTextView> description_;
 };

@@ -4,10 +4,9 @@
 
 #include "Utility/EventNames.h"
 #include "Utility/ImageHelper.h"
-#include "Utility/XUtility.h"
 #include "View/Screen/CellAssistanceGoldError.h"
 #include "View/Screen/CellAssistanceHorizotal.h"
-#include "View/Screen/SupportForm.h"
+#include "View/Screen/SupportForms.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/packs/PlaceholderTextView.h"
@@ -33,9 +32,7 @@ std::shared_ptr<VCAssistance> VCAssistance::self() {
 
 void VCAssistance::viewDidLoad() {
   VCBase::viewDidLoad();
-  type_ = 0;
-  dataGold_ = std::make_shared<platform::Dictionary>();
-  dataGame_ = std::make_shared<platform::Dictionary>();
+  forms_ = SupportForms(SupportForms::Keeping::TheFormsOwn);
   auto table = tableView();
   if (!table) {
     platform::Log::write("VCAssistance: the layout has no form table");
@@ -100,7 +97,8 @@ std::optional<double> VCAssistance::heightForRow(TableView& /*tableView*/,
 
 std::shared_ptr<TableViewCell> VCAssistance::cellForRow(TableView& tableView,
                                                         const platform::ui::IndexPath& indexPath) {
-  return type_ == 0 ? gameForm(tableView, indexPath) : purchaseForm(tableView, indexPath);
+  return forms_.showsGameForm() ? gameForm(tableView, indexPath)
+                                : purchaseForm(tableView, indexPath);
 }
 
 std::shared_ptr<TableViewCell> VCAssistance::gameForm(TableView& tableView,
@@ -114,13 +112,11 @@ std::shared_ptr<TableViewCell> VCAssistance::gameForm(TableView& tableView,
   }
   cell->setBackgroundColor(platform::ui::Color::clear());
   cell->setDelegate(std::static_pointer_cast<CellAssistanceHorizotalDelegate>(self()));
-  cell->setDataForCell(*dataGame_);
+  cell->setDataForCell(*forms_.game());
   // The form's own dictionary from now on: each end of editing lands in what the screen keeps.
-  dataGame_ = cell->dict();
+  forms_.setGame(cell->dict());
   if (auto description = cell->tvGameError()) {
-    description->setPlaceholderColor(
-        XUtility::getInstance()->colorWithHexString(SupportForm::kPlaceholderColor));
-    description->setTextColor(platform::ui::Color::whiteColor());
+    SupportForms::styleDescription(*description);
   }
   return cell;
 }
@@ -136,50 +132,50 @@ std::shared_ptr<TableViewCell> VCAssistance::purchaseForm(
   }
   cell->setDelegate(std::static_pointer_cast<CellAssistanceGoldErrorDelegate>(self()));
   cell->setBackgroundColor(platform::ui::Color::clear());
-  cell->setDataForCell(*dataGold_);
-  dataGold_ = cell->result();
+  cell->setDataForCell(*forms_.purchase());
+  forms_.setPurchase(cell->result());
   return cell;
 }
 
 // --- Forms ---------------------------------------------------------------------------------------
 
-void VCAssistance::switchTo(std::int32_t index) {
-  type_ = index;
+void VCAssistance::showForm(std::int32_t index) {
+  forms_.show(index);
+  reloadTable();
+}
+
+void VCAssistance::reloadTable() {
   if (auto table = tableView()) {
     table->reloadData();
   }
 }
 
 void VCAssistance::sendBtnClicked(const std::shared_ptr<platform::Dictionary>& dict) {
-  dataGame_ = dict;
-  SupportForm::send(dataGame_, view());
+  forms_.sendGame(dict);
 }
 
 void VCAssistance::buttonErrorGameHorizotal(std::int32_t index) {
-  switchTo(index);
+  showForm(index);
 }
 
 void VCAssistance::buttonErrorGoldHorizotal(
     std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
-  dataGame_ = andDictionary;
-  switchTo(index);
+  forms_.leaveGameForm(index, andDictionary);
+  reloadTable();
 }
 
 void VCAssistance::sendButtonClicked(const std::shared_ptr<platform::Dictionary>& dict) {
-  dataGold_ = dict;
-  SupportForm::send(dataGold_, view());
+  forms_.sendPurchase(dict);
 }
 
 void VCAssistance::buttonErrorGameAssistance(
     std::int32_t index, const std::shared_ptr<platform::Dictionary>& andDictionary) {
-  // Kept as the purchase form's own: the game form goes on from its own values, and a game
-  // request never carries a payment's kind or transaction code.
-  dataGold_ = andDictionary;
-  switchTo(index);
+  forms_.leavePurchaseForm(index, andDictionary);
+  reloadTable();
 }
 
 void VCAssistance::buttonErrorGoldAssistance(std::int32_t index) {
-  switchTo(index);
+  showForm(index);
 }
 
 void VCAssistance::closeViewGame() {

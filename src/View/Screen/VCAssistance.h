@@ -8,6 +8,7 @@
 
 #include "View/Screen/CellAssistanceGoldErrorDelegate.h"
 #include "View/Screen/CellAssistanceHorizotalDelegate.h"
+#include "View/Screen/SupportForms.h"
 #include "View/Screen/VCBase.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/InterfaceOrientation.h"
@@ -51,10 +52,10 @@ class VCAssistance : public VCBase,
   void setBackgroundImage();
 
   // 0 the game form, 1 the purchase form.
-  std::int32_t type() const { return type_; }
+  std::int32_t type() const { return forms_.shown(); }
   platform::ui::InterfaceOrientation orientation() const { return orientation_; }
-  const std::shared_ptr<platform::Dictionary>& dataGame() const { return dataGame_; }
-  const std::shared_ptr<platform::Dictionary>& dataGold() const { return dataGold_; }
+  const std::shared_ptr<platform::Dictionary>& dataGame() const { return forms_.game(); }
+  const std::shared_ptr<platform::Dictionary>& dataGold() const { return forms_.purchase(); }
 
   // --- Scene actions -------------------------------------------------------------------------
   // Posts "evt_ATCloseVC" (the launcher restores its button), then dismisses.
@@ -98,16 +99,15 @@ class VCAssistance : public VCBase,
   // Rebuilds the row from the screen's dictionaries; the field being edited is written back
   // first, so a rotation or a reappearance keeps it.
   void reloadForm();
-  void switchTo(std::int32_t index);
+  void showForm(std::int32_t index);
+  void reloadTable();
   std::shared_ptr<platform::ui::TableViewCell> gameForm(platform::ui::TableView& tableView,
                                                         const platform::ui::IndexPath& indexPath);
   std::shared_ptr<platform::ui::TableViewCell> purchaseForm(
       platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath);
 
-  std::int32_t type_ = 0;
   platform::ui::InterfaceOrientation orientation_ = platform::ui::InterfaceOrientation::Unknown;
-  std::shared_ptr<platform::Dictionary> dataGame_ = std::make_shared<platform::Dictionary>();
-  std::shared_ptr<platform::Dictionary> dataGold_ = std::make_shared<platform::Dictionary>();
+  SupportForms forms_{SupportForms::Keeping::TheFormsOwn};
 
   std::weak_ptr<platform::ui::ImageView> backgroundImage_;
   std::weak_ptr<platform::ui::TableView> tableView_;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Controller/APIHandler.h"
 #include "Controller/ProfileUpdate.h"
 #include "Data/UserData.h"
 #include "Utility/EventNames.h"
@@ -205,31 +204,25 @@ void VCUpdateProfile::callUpdateWithConfirmPass(const std::string& confirmPass) 
 
 void VCUpdateProfile::send(const platform::Dictionary& request, const std::string& newPassword,
                            bool fromPanel) {
+  // The records follow the answer even when the screen has closed meanwhile; only the
+  // screen's own part waits for a screen.
   std::weak_ptr<VCUpdateProfile> weak = self();
-  APIHandler::getInstance()->processUpdateProfile(
-      platform::Value(request),
-      [weak, newPassword, fromPanel](bool replied, const platform::Value& reply) {
-        if (auto screen = weak.lock()) {
-          screen->handleReply(replied, reply, newPassword, fromPanel);
-        }
-      });
+  ProfileUpdate::send(request, newPassword, [weak, fromPanel](bool made) {
+    if (auto screen = weak.lock()) {
+      screen->showOutcome(made, fromPanel);
+    }
+  });
 }
 
-void VCUpdateProfile::handleReply(bool replied, const platform::Value& reply,
-                                  const std::string& newPassword, bool fromPanel) {
+void VCUpdateProfile::showOutcome(bool made, bool fromPanel) {
   if (fromPanel) {
     showPanel(false);
   }
-  if (!replied) {
-    return;
-  }
-  if (ProfileUpdate::succeeded(replied, reply)) {
-    ProfileUpdate::applySuccess(reply, newPassword);
+  if (made) {
     tempData_.insert_or_assign(Form::kPassword, std::string());
     tempData_.insert_or_assign(Form::kConfirmPass, std::string());
     reload();
   }
-  XUtility::getInstance()->showAlertBoxInView(view(), ProfileUpdate::message(reply));
 }
 
 // --- Storyboard bindings -------------------------------------------------------------------------

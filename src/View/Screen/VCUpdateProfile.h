@@ -24,8 +24,8 @@ namespace orvek {
 // player's record each time the screen comes into view. On confirm it checks the new password
 // against its confirmation; an account that already has a password is asked for the current
 // one in a panel of the screen before the update goes out. A successful update is copied into
-// the player's record and the remembered accounts, and the screen stays open with the server's
-// message.
+// the player's record and the remembered accounts, also when the answer comes after the screen
+// closed, and the screen stays open with the server's message.
 //
 // Pushed by the account-information screen on the navigation controller it runs in.
 class VCUpdateProfile : public VCBase,
@@ -102,8 +102,8 @@ class VCUpdateProfile : public VCBase,
   // password the form asks for, remembered on success; `fromPanel` hides the panel on any
   // outcome.
   void send(const platform::Dictionary& request, const std::string& newPassword, bool fromPanel);
-  void handleReply(bool replied, const platform::Value& reply, const std::string& newPassword,
-                   bool fromPanel);
+  // The screen's part of an answer (the records and the toast are settled without it).
+  void showOutcome(bool made, bool fromPanel);
 
   platform::Dictionary tempData_;
   platform::ui::InterfaceOrientation currentRotation_ = platform::ui::InterfaceOrientation::Unknown;

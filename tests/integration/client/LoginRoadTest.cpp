@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -185,6 +186,23 @@ TEST_F(LoginRoadTest, TokenCheckWithALegacyTokenMovesItToTheSecureStore) {
   // No reply: nobody is logged in.
   EXPECT_EQ(bus().names(), (Keys{Request_UserInfo, Event_HideLoadingView, Response_Login_Fail}));
   EXPECT_FALSE(UserData::getInstance()->isLogin());
+}
+
+// A token planted in the defaults of a data folder anyone may write never reaches the server and
+// never signs the player in: the check goes out without a token, and nothing is moved.
+TEST_F(LoginRoadTest, TokenCheckIgnoresALegacyTokenOthersCouldHavePlanted) {
+  platform::UserDefaults::standard().set("accessToken", "planted-tok");
+  ASSERT_EQ(::chmod(platform::Environment::dataDirectory().c_str(), 0777), 0);
+  restartKit();
+  server().answer("check_token", Answer::text("", 404));
+
+  postAndWait(Request_UserInfo);
+
+  EXPECT_EQ(server().last("check_token").field("accessToken"), "");
+  EXPECT_TRUE(platform::UserDefaults::standard().contains("accessToken"));
+  EXPECT_FALSE(platform::SecureStore::shared().get("accessToken").has_value());
+  EXPECT_FALSE(UserData::getInstance()->isLogin());
+  EXPECT_EQ(log().count("ignored the secrets an older version left in"), 1u);
 }
 
 TEST_F(LoginRoadTest, AnExpiredTokenIsAnnouncedBeforeTheMessage) {

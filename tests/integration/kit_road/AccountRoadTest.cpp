@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +93,75 @@ TEST_F(AccountRoadTest, RegisterOnTheBusCreatesTheAccountAndLogsItIn) {
   ASSERT_TRUE(waitFor([&] { return !game().order.empty() && game().order.back() == "logout"; }));
   ASSERT_NO_FATAL_FAILURE(logIn(name, password));
   EXPECT_EQ(game().logins.back()["userID"], Value(account->id));
+}
+
+// Both registration commands, end to end: the parameters in the order the server reads them,
+// a signature the server accepts, and what each reply does to the player's state.
+TEST_F(AccountRoadTest, RegistrationCommandsSendTheirParametersInOrderSignedAndActOnTheReply) {
+  struct Case {
+    const char* request;
+    std::vector<std::string> keys;
+    bool remembered;
+  };
+  const Case cases[] = {
+      {Request_Register,
+       {"loginType", "password", "loginName", "captcha", "deviceOs", "deviceInfo", "appId", "sign",
+        "birthday", "appsflyer_id", "ads_id", "address", "cmnd", "time_cmnd", "location_cmnd",
+        "mail", "phone"},
+       true},
+      {Request_FakeRegister,
+       {"loginType", "password", "loginName", "fullName", "birthday", "cmnd", "address",
+        "appsflyer_id", "ads_id", "captcha", "deviceOs", "deviceInfo", "appId", "sign"},
+       false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const std::string name = "moi." + std::to_string(++round);
+    const std::string password = "mới & khó+" + std::to_string(round);
+    const std::size_t loginsBefore = game().logins.size();
+    post(c.request, Dictionary{{"loginType", 0},
+                               {"loginName", name},
+                               {"password", password},
+                               {"fullName", "Nguyễn Văn Mới"},
+                               {"email", "moi@example.com"},
+                               {"phone", "0987000111"},
+                               {"address", "Huế"},
+                               {"birthday", "02/09/1990"},
+                               {"cmnd", "0123"},
+                               {"time_cmnd", "01/01/2010"},
+                               {"location_cmnd", "Huế"}});
+    ASSERT_TRUE(waitFor([&] { return game().logins.size() > loginsBefore; }))
+        << ::testing::PrintToString(statusesOf("register"));
+
+    const auto requests = server().receivedRequests();
+    const auto found = std::find_if(requests.rbegin(), requests.rend(),
+                                    [](const auto& r) { return r.command == "register"; });
+    ASSERT_NE(found, requests.rend());
+    const auto& request = *found;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : request.form) {
+      keys.push_back(key);
+    }
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(request.status, 1) << "the server took the signature";
+    const auto account = server().account(name);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(game().logins.back(), loginDictionary(*account, storedToken()));
+    EXPECT_TRUE(UserData::getInstance()->isLogin());
+    const auto remembered = rememberedAccounts();
+    const bool rememberedAsTyped =
+        !remembered.empty() && remembered.back() == Remembered{name, password};
+    EXPECT_EQ(rememberedAsTyped, c.remembered);
+
+    // The password reached the server as the player typed it.
+    post(Request_Logout);
+    ASSERT_TRUE(waitFor([&] { return game().order.back() == "logout"; }));
+    ASSERT_NO_FATAL_FAILURE(logIn(name, password));
+    EXPECT_EQ(game().logins.back()["userID"], Value(account->id));
+    post(Request_Logout);
+    ASSERT_TRUE(waitFor([&] { return game().order.back() == "logout"; }));
+  }
 }
 
 // Refusals reach the player as the server's message; nothing is stored, the game hears nothing.

@@ -15,16 +15,19 @@
 #include "View/ATView.h"
 #include "View/Screen/CellAssistanceHorizotal.h"
 #include "View/Screen/CellButtonTransactionCollectionViewCell.h"
+#include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/IAPCollectionViewCell.h"
 #include "View/Screen/InfoCollectionViewCell.h"
+#include "View/Screen/MainViewController.h"
 #include "View/Screen/MoneyErrorCollectionViewCell.h"
 #include "View/Screen/NotificationCollectionViewCell.h"
-#include "View/Screen/MainViewController.h"
-#include "View/Screen/VCAssistance.h"
 #include "View/Screen/SupportForm.h"
 #include "View/Screen/TradeHistoryCollectionViewCell.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
+#include "View/Screen/VCAssistance.h"
+#include "View/Screen/VCUpdateInfo.h"
+#include "View/Screen/VCUpdateProfile.h"
 #include "View/Screen/WebviewCollectionViewCell.h"
 #include "integration/kit_road/KitRoadFixture.h"
 #include "platform/packs/PlaceholderTextView.h"
@@ -330,6 +333,87 @@ TEST_F(PanelRoadTest, QuickPlayAccountSetsItsFirstPasswordWithoutThePopup) {
 
   ASSERT_NO_FATAL_FAILURE(signOutFromAccountTab(panel));
   ASSERT_NO_FATAL_FAILURE(logIn(guest, password));
+}
+
+// The profile edit screen the game's account screen opens, on both of its roads: an account with
+// a password confirms with the current one in the screen's panel, a quick-play account sends its
+// first password straight away. Each new password logs in afterwards.
+TEST_F(PanelRoadTest, ProfileScreenChangesThePasswordOnBothRoads) {
+  struct Case {
+    const char* name;
+    bool quickPlay;
+    const char* newPassword;
+  };
+  const Case cases[] = {
+      {"with a password, through the panel", false, "đổi & mới+3"},
+      {"quick play, straight away", true, "lần đầu+4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string userName = kPlayer;
+    if (c.quickPlay) {
+      const std::size_t logins = game().logins.size();
+      post(Event_ShowLoadingView);
+      post(Request_QuickLogin, Dictionary{{"loginType", 3}});
+      ASSERT_TRUE(waitFor([&] { return game().logins.size() > logins; }));
+      userName = game().logins.back()["username"].textOrEmpty();
+      EXPECT_EQ(UserData::getInstance()->password(), "");
+    } else {
+      ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
+    }
+    driver().runUntilIdle();
+
+    Orvek::getInstance()->showUserInfoScreen();
+    driver().advance(1.0);
+    auto info = std::dynamic_pointer_cast<VCUpdateInfo>(driver().topController());
+    ASSERT_TRUE(info) << driver().dump();
+    // A quick-play account has no contacts yet, so no edit button: its phone's update opens
+    // the same screen.
+    info->navigateToUpdateProfile();
+    driver().advance(1.0);
+    auto screen = std::dynamic_pointer_cast<VCUpdateProfile>(driver().topController());
+    ASSERT_TRUE(screen) << driver().dump();
+    auto form =
+        driver().cellAt<CellRegisterHorizotal>(screen->tableView(), IndexPath::forRow(0, 0));
+    ASSERT_TRUE(form) << driver().dump();
+    type(form->tfPassword(), c.newPassword);
+    type(form->tfConfirmPass(), c.newPassword);
+    driver().endEditing(form);
+
+    const std::size_t updates = requestsOf("update_info");
+    if (c.quickPlay) {
+      ASSERT_NO_FATAL_FAILURE(
+          tapForToast(driver().find("buttonUpdate", form), messages::kProfileUpdated));
+    } else {
+      tap(driver().find("buttonUpdate", form));
+      ASSERT_FALSE(screen->viewConfirmPass()->isHidden()) << driver().dump();
+      EXPECT_EQ(requestsOf("update_info"), updates) << "nothing goes out before the panel";
+      type(screen->tfConfirmPass(), kPlayerPassword);
+      ASSERT_NO_FATAL_FAILURE(
+          tapForToast(driver().find("buttonConfirmPass", screen->viewConfirmPass()),
+                      messages::kProfileUpdated));
+      EXPECT_TRUE(screen->viewConfirmPass()->isHidden());
+    }
+    EXPECT_EQ(requestsOf("update_info"), updates + 1);
+    EXPECT_TRUE(remembered(userName, c.newPassword));
+    EXPECT_FALSE(UserData::getInstance()->password().empty())
+        << "the record holds what the server now has";
+    form = driver().cellAt<CellRegisterHorizotal>(screen->tableView(), IndexPath::forRow(0, 0));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->tfPassword()->text(), "") << "the form's passwords are emptied";
+
+    screen->closeButtonClicked();
+    driver().advance(1.0);
+    screen.reset();
+    info.reset();
+    form.reset();
+    const std::size_t before = game().order.size();
+    post(Request_Logout);
+    ASSERT_TRUE(waitFor([&] { return game().order.size() > before; }));
+    ASSERT_NO_FATAL_FAILURE(logIn(userName, c.newPassword));
+    post(Request_Logout);
+    ASSERT_TRUE(waitFor([&] { return game().order.back() == "logout"; }));
+  }
 }
 
 // The trade tab shows the newest trades first, ten to a page, and its pager asks for the others.

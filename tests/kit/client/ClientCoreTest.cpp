@@ -157,13 +157,37 @@ TEST_F(ClientCoreTest, DeviceInformationDescribesTheDeviceOnceForTheRun) {
   EXPECT_EQ(handler->createDeviceInfoJSon(), info);
 }
 
+// The assertion's text is fixed; the log line before it names the file, its folder and the key.
 TEST_F(ClientCoreTest, DeviceInformationNeedsTheAppVersion) {
-  writeInfoPlist(Dictionary{{"CFBundleName", "Demo Game"}});
-  try {
-    client()->createDeviceInfoJSon();
-    FAIL() << "no assertion";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "You must set app version string in Info.plist");
+  const fs::path info = root_ / "bundle" / "Info.plist";
+  const struct {
+    const char* name;
+    bool file;
+    std::string logged;
+  } cases[] = {
+      {"no version", true, info.string() + " has no CFBundleVersion text"},
+      {"no Info.plist", false, "there is no Info.plist in " + (root_ / "bundle").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::resetKit();
+    writeInfoPlist(Dictionary{{"CFBundleName", "Demo Game"}});
+    if (!c.file) {
+      fs::remove(info);
+      platform::Bundle::resetCache();
+    }
+    testing::LogLines log;
+    try {
+      client()->createDeviceInfoJSon();
+      FAIL() << "no assertion";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "You must set app version string in Info.plist");
+    }
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Assertion failed: You must set app version string in Info.plist");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Orvek: error: " + c.logged, 0), 0u)
+        << lines[lines.size() - 2];
   }
 }
 

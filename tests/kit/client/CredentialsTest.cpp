@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,6 +193,63 @@ TEST_F(CredentialsTest, LegacySecretsStayInTheDefaultsUntilTheSecureStoreTakesTh
       EXPECT_EQ(defaults.contains(key), !writable) << key;
       EXPECT_EQ(platform::SecureStore::shared().get(key).has_value(), writable) << key;
     }
+  }
+}
+
+// Secrets in the defaults of a data folder others may write, or in a defaults file another user
+// owns, may have been planted to sign the player in to someone else's account: they are ignored
+// for the run, said once in the log with the path and the reason, and nothing is moved.
+TEST_F(CredentialsTest, LegacySecretsWhereOthersCouldHavePlantedThemAreIgnored) {
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    // Changes the data folder or the defaults file; false when this machine cannot.
+    std::function<bool(const fs::path& data, const fs::path& defaults)> plant;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a data folder others may write",
+       [](const fs::path& data, const fs::path&) { return ::chmod(data.c_str(), 0777) == 0; },
+       "other users may change it"},
+      {"a defaults file others may write",
+       [](const fs::path&, const fs::path& file) { return ::chmod(file.c_str(), 0666) == 0; },
+       "other users may change it"},
+      {"a defaults file of another user",
+       [](const fs::path&, const fs::path& file) {
+         return ::chown(file.c_str(), kNobody, kNobody) == 0;
+       },
+       "it belongs to another user"},
+  };
+  auto& defaults = platform::UserDefaults::standard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = root_ / c.name;
+    fs::create_directories(data);
+    platform::Environment::setDataDirectory(data);
+    platform::UserDefaults::standard().resetForTesting();
+    platform::SecureStore::shared().resetForTesting();
+    storeLegacySecrets();
+    if (!c.plant(data, defaults.filePath())) {
+      std::cout << "skipped \"" << c.name << "\": this user cannot make it\n";
+      continue;
+    }
+    const testing::LogLines log;
+    SingleInstanceRegistry::resetAll();
+    restartStorage();
+
+    const auto handler = APIHandler::getInstance();
+    EXPECT_EQ(handler->accessToken(), "");
+    EXPECT_FALSE(handler->isAccessTokenValid());
+    EXPECT_TRUE(remembered().empty());
+    EXPECT_TRUE(handler->getFacebookTokenAndUserId().isNil());
+    for (const char* key : {"accessToken", "access_token", "remember_accounts"}) {
+      EXPECT_TRUE(defaults.contains(key)) << key << " left where it was";
+      EXPECT_FALSE(platform::SecureStore::shared().get(key).has_value()) << key << " not moved";
+    }
+    EXPECT_EQ(
+        log.count("ignored the secrets an older version left in " + defaults.filePath().string()),
+        1u);
+    EXPECT_EQ(log.count(c.reason), 1u);
   }
 }
 

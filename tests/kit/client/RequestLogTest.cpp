@@ -7,11 +7,13 @@
 #include "Controller/APIHandler.h"
 #include "integration/client/RecordingServer.h"
 #include "integration/client/RoadFixture.h"
+#include "platform/foundation/Log.h"
 
 namespace orvek::testing {
 namespace {
 
 using platform::Dictionary;
+using platform::Log;
 
 using RequestLogTest = RoadFixture;
 
@@ -40,6 +42,18 @@ TEST_F(RequestLogTest, ARefusalLogsTheServersMessageAndAMissingReplyItsReason) {
        Answer::json(Dictionary{{"status", 1}, {"msg", "Xong"}}),
        {"replied with status 1\n"},
        {"Xong"}},
+      // The server's words cannot pass for a line of the kit's own, reach the terminal as
+      // commands, or flood the log.
+      {"a message forging a line",
+       Answer::json(Dictionary{
+           {"status", 0}, {"msg", "Sai\nAPIHandler: \"login\" replied with status 1\x1b[2J\a"}}),
+       {"replied with status 0: \"Sai\\nAPIHandler: \"login\" replied with status "
+        "1\\x1b[2J\\x07\""},
+       {"\nAPIHandler: \"login\"", "\x1b", "\a"}},
+      {"a 3 MB message",
+       Answer::json(Dictionary{{"status", 0}, {"msg", std::string(3'000'000, 'x')}}),
+       {"... (cut; 3000000 bytes in all)\""},
+       {std::string(Log::kOutsideTextLimit + 1, 'x')}},
       {"an error page",
        Answer::text("<html>Bad Gateway</html>", 502),
        {"(status 502, 24 bytes) is not JSON", "\"register\" got no reply"},
@@ -57,6 +71,7 @@ TEST_F(RequestLogTest, ARefusalLogsTheServersMessageAndAMissingReplyItsReason) {
     const auto lines = log_->lines();
     for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(seen); line != lines.end();
          ++line) {
+      EXPECT_LT(line->size(), 2 * Log::kOutsideTextLimit) << line->substr(0, 100);
       all += *line + "\n";
     }
     for (const auto& fragment : c.expected) {

@@ -111,6 +111,33 @@ TEST_F(ATViewTest, CloseTearsThePopoverDownAndBringsTheLauncherBackOnlyWhenEnabl
   EXPECT_EQ(overlay()->state(), ATView::kShown);
 }
 
+TEST_F(ATViewTest, AnimatedHideTakesTouchesAwayAtOnceAndATapRightAfterDoesNothing) {
+  UserData::getInstance()->setIsLogin(true);
+  auto facade = Orvek::getInstance();
+  facade->hideButtonLauncherWithAnimation(true);
+  EXPECT_EQ(overlay()->state(), ATView::kHidden) << "without waiting for the fade";
+  EXPECT_FALSE(button()->isUserInteractionEnabled());
+  EXPECT_FALSE(overlay()->isATButtonEnable());
+
+  // The tap the button would announce: the hidden launcher opens nothing.
+  post(Event_ATButtonExpand);
+  settle();
+  EXPECT_EQ(overlay()->popOver(), nullptr);
+  EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+  platform::ui::testing::Driver driver(window_);
+  EXPECT_NE(driver.tapAt(button()->frame().center()).hit, button());
+
+  platform::RunLoop::main().advance(ATView::kFadeDuration);
+  EXPECT_EQ(overlay()->alpha(), 0);
+
+  // The facade's instant show: at once, without a fade to wait for.
+  facade->showButtonLauncherWithAnimation(false);
+  EXPECT_EQ(overlay()->alpha(), 1);
+  EXPECT_EQ(overlay()->state(), ATView::kShown);
+  EXPECT_TRUE(button()->isUserInteractionEnabled());
+  EXPECT_TRUE(overlay()->isATButtonEnable());
+}
+
 TEST_F(ATViewTest, AnOpenerCancelsAFadeStillRunning) {
   overlay()->hideATButton();
   overlay()->showATButtonWithAnimation();

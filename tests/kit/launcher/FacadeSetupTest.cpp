@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,27 @@ class FacadeSetupTest : public LauncherFixture {
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->setRootViewController(std::make_shared<platform::ui::ViewController>());
     return window;
+  }
+
+  // The config with `key` set to `value`, or taken out when `value` is nil.
+  static platform::Dictionary without(platform::Dictionary config, const std::string& key,
+                                      const platform::Value& value) {
+    if (value.isNil()) {
+      config.erase(key);
+    } else {
+      config[key] = value;
+    }
+    return config;
+  }
+
+  static std::vector<std::string> errorLines(const LogLines& log) {
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines()) {
+      if (line.find("error") != std::string::npos) {
+        errors.push_back(line);
+      }
+    }
+    return errors;
   }
 
   static std::string setupFailure(const std::shared_ptr<platform::ui::Window>& window) {
@@ -204,8 +226,11 @@ TEST_F(FacadeSetupTest, AMissingResourceBundleOrAppVersionIsLoggedAtSetUp) {
        true,
        {{"CFBundleName", "Game"}},
        {(root_ / "bundle" / "Info.plist").string(), "CFBundleVersion", "<string>1.0</string>"}},
-      {"version not text", true, {{"CFBundleVersion", 3}}, {"has no CFBundleVersion"}},
-      {"empty version", true, {{"CFBundleVersion", ""}}, {"has no CFBundleVersion"}},
+      {"version not text",
+       true,
+       {{"CFBundleVersion", 3}},
+       {"has no CFBundleVersion", "not a string"}},
+      {"empty version", true, {{"CFBundleVersion", ""}}, {"has no CFBundleVersion", "empty"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,6 +254,115 @@ TEST_F(FacadeSetupTest, AMissingResourceBundleOrAppVersionIsLoggedAtSetUp) {
       EXPECT_NE(errors.find(fragment), std::string::npos) << fragment << " in " << errors;
     }
   }
+}
+
+// A game without an Info.plist, or with one that is not a property list, is told which folder and
+// which file, not that a key is missing from a file it may not know it needs.
+TEST_F(FacadeSetupTest, AMissingOrUnreadableInfoPlistIsNamedWithItsFolder) {
+  const fs::path info = root_ / "bundle" / "Info.plist";
+  const struct {
+    const char* name;
+    const char* content;  // nullptr: no file
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"no file",
+       nullptr,
+       {"there is no Info.plist in " + (root_ / "bundle").string(), "setMainBundleDirectory"}},
+      {"not a property list", "version = 1\n", {info.string(), "not a readable property list"}},
+      {"a list",
+       "<plist version=\"1.0\"><array/></plist>",
+       {info.string(), "not a readable property list"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetKit();
+    platform::Environment::setBundleSearchDirectories({kitResourcesDirectory()});
+    fs::remove(info);
+    if (c.content) {
+      std::ofstream(info) << c.content;
+    }
+    platform::Bundle::resetCache();
+    LogLines log;
+    EXPECT_EQ(setupFailure(freshWindow()), "");
+    const std::vector<std::string> errors = errorLines(log);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.lines());
+    for (const auto& fragment : c.expected) {
+      EXPECT_NE(errors[0].find(fragment), std::string::npos) << fragment << " in " << errors[0];
+    }
+    EXPECT_EQ(errors[0].find("has no CFBundleVersion"), std::string::npos) << errors[0];
+  }
+}
+
+// The assertions keep their fixed texts; the line just before each says which file, which folder
+// and which key, and each is a line of its own.
+TEST_F(FacadeSetupTest, TheLogNamesTheFileAndKeyBeforeAConfigurationAssertion) {
+  const fs::path config = root_ / "bundle" / "OrvekConfig.plist";
+  const std::string notFound = "there is no OrvekConfig.plist in " + (root_ / "bundle").string();
+  const std::string unreadable = config.string() + " is not a readable property list";
+  const char* const kMissingConfigFile =
+      "Can't load OrvekConfig.plist, please check if the file is import in the right location";
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    std::string expected;
+    const char* assertion;
+  } cases[] = {
+      {"no file", [] {}, notFound, kMissingConfigFile},
+      {"a folder of that name", [&] { fs::create_directory(config); }, notFound,
+       kMissingConfigFile},
+      {"not a property list", [&] { std::ofstream(config) << "AppID=app-1"; }, unreadable,
+       kMissingConfigFile},
+      {"a list", [&] { std::ofstream(config) << "<plist version=\"1.0\"><array/></plist>"; },
+       unreadable, kMissingConfigFile},
+      {"AppID missing", [&] { writeConfig(without(goodConfig(), "AppID", platform::Value())); },
+       config.string() + " has no AppID text", "Missing [AppID] from OrvekConfig.plist"},
+      {"AppSecret empty", [&] { writeConfig(without(goodConfig(), "AppSecret", "")); },
+       config.string() + " has no AppSecret text (it is empty)",
+       "Missing [AppSecret] from OrvekConfig.plist"},
+      {"AppStoreID a number", [&] { writeConfig(without(goodConfig(), "AppStoreID", 1000000001)); },
+       config.string() + " has no AppStoreID text (it is not a string)",
+       "Missing [AppStoreID] from OrvekConfig.plist"},
+      {"GoogleSignIn_ClientID missing",
+       [&] { writeConfig(without(goodConfig(), "GoogleSignIn_ClientID", platform::Value())); },
+       config.string() + " has no GoogleSignIn_ClientID text",
+       "Missing [GoogleSignIn_ClientID] from OrvekConfig.plist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetKit();
+    platform::Environment::setBundleSearchDirectories({kitResourcesDirectory()});
+    fs::remove_all(config);
+    c.write();
+    platform::Bundle::resetCache();
+    LogLines log;
+    EXPECT_EQ(setupFailure(freshWindow()), c.assertion);
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), std::string("Assertion failed: ") + c.assertion);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Orvek: error: " + c.expected, 0), 0u)
+        << lines[lines.size() - 2];
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find('\n'), std::string::npos) << "a log line is one line: " << line;
+    }
+  }
+}
+
+// A game that installed neither a log sink nor an assertion handler: what it sees on standard error
+// as it stops, each message ending its line so that the next output (the shell's "Aborted") does
+// not run on from it.
+TEST_F(FacadeSetupTest, AnUnhandledAssertionEndsTheGameAfterItsLinesOnStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::remove(root_ / "bundle" / "OrvekConfig.plist");
+  platform::Bundle::resetCache();
+  EXPECT_DEATH(
+      {
+        platform::Log::setSink({});
+        platform::Assertion::setHandler({});
+        Orvek::getInstance()->setupWithWindow(window_, false);
+      },
+      "Orvek: error: there is no OrvekConfig.plist in [^\n]*\n"
+      "\\[orvek\\] Assertion failed: Can't load OrvekConfig.plist, please check if the file is "
+      "import in the right location\n$");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/APIHandler.h"
 #include "kit/launcher/LauncherFixture.h"
 #include "platform/services/GoogleUser.h"
 
@@ -74,6 +75,37 @@ TEST_F(GoogleLoginTest, AFailedSignInOnlyTakesTheIndicatorDown) {
   EXPECT_FALSE(indicatorShown());
   EXPECT_TRUE(root_vc_->view()->isUserInteractionEnabled())
       << "the game's screen takes input again";
+}
+
+TEST_F(GoogleLoginTest, AGoogleSessionSignsOutOfGoogleOnLogoutAndOnTokenExpiry) {
+  struct Case {
+    const char* event;
+    std::int64_t loginType;
+    std::size_t disconnects;
+  };
+  const Case cases[] = {
+      {Response_Logout_Success, UserData::kLoginTypeGoogle, 1},
+      {Event_TokenExpired, UserData::kLoginTypeGoogle, 1},
+      // Any other login leaves the Google client alone.
+      {Response_Logout_Success, UserData::kLoginTypeAccount, 0},
+      {Event_TokenExpired, UserData::kLoginTypeFacebook, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.event << ", login type " << c.loginType);
+    const std::size_t before = google_->disconnects();
+    const auto user = UserData::getInstance();
+    user->setIsLogin(true);
+    user->setLoginType(c.loginType);
+    APIHandler::getInstance()->setAccessToken("tok-G", c.loginType);
+
+    post(c.event);
+    settle();
+
+    EXPECT_EQ(google_->disconnects() - before, c.disconnects);
+    EXPECT_FALSE(user->isLogin()) << "the session ends either way";
+    root_vc_->dismissViewController(false);
+    settle();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,37 @@ TEST_F(DeviceTest, AFifoOrALinkInPlaceOfTheIdentifierFileReadsAsNothing) {
   }
   std::ifstream in(root / "foreign.json");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign) << "the link's target";
+}
+
+// A write killed halfway leaves its temporary file behind, identifiers and all. The first read of
+// the folder removes those, whether or not the identifier file itself is sound; other files and
+// anything but a plain file stay.
+TEST_F(DeviceTest, LeftoversOfAnInterruptedWriteAreRemovedOnFirstRead) {
+  const std::string prefix = ".device-identifiers.json.tmp-";
+  for (const bool sound : {true, false}) {
+    SCOPED_TRACE(sound ? "beside a sound file" : "without a file");
+    const fs::path data = root / (sound ? "sound" : "missing");
+    Environment::setDataDirectory(data);
+    if (sound) {
+      ASSERT_TRUE(isUpperCaseUUID(Device().advertisingIdentifier()));
+    }
+    writeFile(data / (prefix + "Ab12Cd"), "{\"advertisingIdentifier\":\"half-writ");
+    writeFile(data / (prefix + "Ef34Gh"), "");
+    fs::create_directory(data / (prefix + "folder"));
+    writeFile(data / ".other.json.tmp-Ab12Cd", "{}");
+    logged.clear();
+
+    Device fresh;
+    EXPECT_TRUE(isUpperCaseUUID(fresh.advertisingIdentifier()));
+    EXPECT_FALSE(fs::exists(data / (prefix + "Ab12Cd")));
+    EXPECT_FALSE(fs::exists(data / (prefix + "Ef34Gh")));
+    EXPECT_TRUE(fs::is_directory(data / (prefix + "folder")));
+    EXPECT_TRUE(fs::exists(data / ".other.json.tmp-Ab12Cd"));
+    const auto said = std::count_if(logged.begin(), logged.end(), [](const std::string& line) {
+      return line.find("removed 2 temporary file(s)") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+  }
 }
 
 TEST_F(DeviceTest, UnwritableDataFolderStillGivesOneIdentifierPerRun) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace platform {
@@ -96,6 +97,27 @@ TEST_F(EnvironmentTest, ASetDataFolderWinsAndHomeServesWithoutXDG) {
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(Environment::dataDirectory(),
             fs::path(home) / ".local" / "share" / "orvek" / "com.studio.game");
+}
+
+// A relative XDG_DATA_HOME is not a place by the convention: following it would move the
+// players' accounts with the working directory. It is ignored (with one log line) as if unset.
+TEST_F(EnvironmentTest, ARelativeXDGDataHomeIsIgnored) {
+  makeMainBundle(Value("com.studio.game"));
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const fs::path fromHome = fs::path(home) / ".local" / "share" / "orvek" / "com.studio.game";
+  std::vector<std::string> logged;
+  Log::setSink([&](std::string_view line) { logged.emplace_back(line); });
+  for (const char* relative : {"share", "./share", "../share", "~/share"}) {
+    SCOPED_TRACE(relative);
+    ::setenv("XDG_DATA_HOME", relative, 1);
+    EXPECT_EQ(Environment::dataDirectory(), fromHome);
+    EXPECT_EQ(Environment::dataDirectory(), fromHome);
+  }
+  Log::setSink({});
+  ASSERT_EQ(logged.size(), 4u) << "one line for each value";
+  EXPECT_NE(logged[0].find("ignored XDG_DATA_HOME"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("share"), std::string::npos) << logged[0];
 }
 
 }  // namespace

@@ -50,6 +50,29 @@ TEST(ValueTest, IntegerValueReadsLeadingDigitsAndTruncatesNumbers) {
   EXPECT_EQ(Value("2000000 coins").intValue(), 2000000);
 }
 
+// A count past 32 bits reads as the largest (or smallest) one, never as a small or negative one.
+TEST(ValueTest, IntValueSaturatesAtThe32BitLimits) {
+  constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+  const IntegerCase cases[] = {
+      {"2^32 + 1", (std::int64_t{1} << 32) + 1, kIntMax},
+      {"2^63 - 1", kMax, kIntMax},
+      {"-2^63", kMin, kIntMin},
+      {"2^31", std::int64_t{1} << 31, kIntMax},
+      {"-2^31 - 1", kIntMin - 1, kIntMin},
+      {"largest int", kIntMax, kIntMax},
+      {"smallest int", kIntMin, kIntMin},
+      {"text 2^32 + 1", "4294967297", kIntMax},
+      {"negative text past 32 bits", "-4294967297", kIntMin},
+      {"real past 32 bits", 1e12, kIntMax},
+      {"negative real past 32 bits", -1e12, kIntMin},
+      {"small", -7, -7},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.value.intValue(), c.expected) << c.label;
+  }
+}
+
 TEST(ValueTest, BoolValueFollowsTheFirstMeaningfulCharacter) {
   const std::pair<Value, bool> cases[] = {
       {"YES", true},  {"yes", true},    {"no", false},  {"0", false},     {"007", true},

@@ -13,10 +13,10 @@
 #include "View/Screen/CellFirstInfo.h"
 #include "View/Screen/CellFourthInfo.h"
 #include "View/Screen/CellSecondInfo.h"
+#include "View/Screen/TopHeaderTableViewCell.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCUpdateInfo.h"
 #include "View/Screen/VCUpdateProfile.h"
-#include "View/Screen/TopHeaderTableViewCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -224,6 +224,88 @@ TEST_F(AccountInfoScreenTest, RowsContactsAndButtonsFollowEachVerificationState)
         << "sign-out moves to the centre without the edit button";
     EXPECT_FALSE(actions->buttonSignOut()->isHidden());
 
+    closeScreen();
+  }
+}
+
+TEST_F(AccountInfoScreenTest, EachContactStateHasItsOwnOperation) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  auto cell = contacts(screen);
+  ASSERT_TRUE(cell);
+  using Label = std::shared_ptr<platform::ui::Label>;
+  using Icon = std::shared_ptr<platform::ui::ImageView>;
+  using Button = std::shared_ptr<platform::ui::Button>;
+  struct Case {
+    const char* name;
+    void (CellSecondInfo::*operation)();
+    Label label;
+    Icon icon;
+    Button update;
+    Button activate;
+    const char* image;
+    std::optional<Color> textColour;  // nothing: the label is hidden
+  };
+  const Case cases[] = {
+      {"setUINoPhone", &CellSecondInfo::setUINoPhone, cell->labelPhone(), cell->imagePhone(),
+       cell->buttonUpdatePhone(), cell->buttonActivatePhone(), "icon_phone_red", std::nullopt},
+      {"setUIInactivePhone", &CellSecondInfo::setUIInactivePhone, cell->labelPhone(),
+       cell->imagePhone(), cell->buttonUpdatePhone(), cell->buttonActivatePhone(),
+       "icon_phone_brown", kGrey},
+      {"setUIActivePhone", &CellSecondInfo::setUIActivePhone, cell->labelPhone(),
+       cell->imagePhone(), cell->buttonUpdatePhone(), cell->buttonActivatePhone(),
+       "icon_phone_white", Color::whiteColor()},
+      {"setUINoMail", &CellSecondInfo::setUINoMail, cell->labelMail(), cell->imageMail(),
+       cell->buttonUpdateMail(), cell->buttonActivateMail(), "icon_mail_red", std::nullopt},
+      {"setUIInactiveMail", &CellSecondInfo::setUIInactiveMail, cell->labelMail(),
+       cell->imageMail(), cell->buttonUpdateMail(), cell->buttonActivateMail(), "icon_mail_brown",
+       kGrey},
+      {"setUIActiveMail", &CellSecondInfo::setUIActiveMail, cell->labelMail(), cell->imageMail(),
+       cell->buttonUpdateMail(), cell->buttonActivateMail(), "icon_mail_white",
+       Color::whiteColor()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // From the state the record gives (both contacts set, neither verified) each time, and
+    // from a verified look, so that each operation is seen to set what it owns.
+    UserData::getInstance()->setActivePhone(true);
+    UserData::getInstance()->setActiveEmail(true);
+    cell->setDataForCell(true);
+    ((*cell).*c.operation)();
+    EXPECT_EQ(iconOf(c.icon), c.image);
+    EXPECT_EQ(c.label->isHidden(), !c.textColour.has_value());
+    if (c.textColour) {
+      EXPECT_EQ(c.label->textColor(), *c.textColour);
+    }
+    EXPECT_EQ(c.update->isHidden(), c.textColour.has_value()) << "update only for a missing one";
+    EXPECT_EQ(c.activate->isHidden(), c.textColour != kGrey) << "verify only an unverified one";
+  }
+}
+
+TEST_F(AccountInfoScreenTest, RowHeightsFollowTheRowsAndRowsPastTheFifthTakeNoRoom) {
+  struct Case {
+    const char* name;
+    Contact contacts;
+    std::vector<double> heights;  // rows 0 to 6
+  };
+  const Case cases[] = {
+      {"with the warning", Contact::Unverified, {150, 51, 175, 80, 80, 0, 0}},
+      {"without it", Contact::Verified, {150, 175, 80, 80, 80, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPlayer(c.contacts, c.contacts);
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto table = screen->tableView();
+    std::vector<double> heights;
+    for (int row = 0; row < static_cast<int>(c.heights.size()); ++row) {
+      heights.push_back(screen->heightForRow(*table, IndexPath::forRow(row, 0)).value_or(-1));
+    }
+    EXPECT_EQ(heights, c.heights);
+    const auto laidOut = table->rectForRow(IndexPath::forRow(1, 0));
+    ASSERT_TRUE(laidOut);
+    EXPECT_EQ(laidOut->height(), c.heights[1]) << "the table lays its rows out at those heights";
     closeScreen();
   }
 }
@@ -502,21 +584,56 @@ TEST_F(AccountInfoScreenTest, ComingBackToTheScreenRecomputesRowsAndHidesTheCode
                                                     "CellFourthInfo"}));
 }
 
-TEST_F(AccountInfoScreenTest, ACodeReplyAfterTheScreenClosedReachesNobody) {
-  server_->answer("active_phone", Answer::json(Dictionary{{"status", 1}, {"msg", "late"}}));
-  std::weak_ptr<VCUpdateInfo> weak = open();
-  ASSERT_FALSE(weak.expired());
-  auto cell = contacts(weak.lock());
-  ASSERT_TRUE(cell);
-  LogLines log;
-  tap(cell->buttonActivatePhone());
-  cell.reset();
-  weak.lock()->delegateBackButton();
-  settle();
-  EXPECT_TRUE(weak.expired());
+TEST_F(AccountInfoScreenTest, CodeRepliesAfterTheScreenClosedStillToastAndAConfirmationCounts) {
+  struct Case {
+    const char* name;
+    bool confirm;  // the reply to the code itself, else to the request for a code
+    int status;
+    const char* msg;
+    bool verified;
+  };
+  const Case cases[] = {
+      {"asked", false, 1, "Mã đã được gửi", false},
+      {"confirmed", true, 1, "Kích hoạt thành công", true},
+      {"refused", true, 0, "Mã không đúng", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPlayer(Contact::Unverified, Contact::Unverified);
+    LogLines log;
+    std::weak_ptr<VCUpdateInfo> weak = open();
+    ASSERT_FALSE(weak.expired());
+    std::size_t replies = 1;
+    if (c.confirm) {
+      server_->answer("active_phone", Answer::json(Dictionary{{"status", 1}, {"msg", "sent"}}));
+      tap(contacts(weak.lock())->buttonActivatePhone());
+      ASSERT_TRUE(waitForReplies(log, "active_phone", 1));
+      settle();
+      auto cell = contacts(weak.lock());
+      ASSERT_TRUE(driver_->type(cell->tfPhoneConfirm(), "482913"));
+      server_->answer("active_phone",
+                      Answer::json(Dictionary{{"status", c.status}, {"msg", c.msg}}));
+      tap(cell->buttonOK());
+      replies = 2;
+    } else {
+      server_->answer("active_phone",
+                      Answer::json(Dictionary{{"status", c.status}, {"msg", c.msg}}));
+      tap(contacts(weak.lock())->buttonActivatePhone());
+    }
+    const auto toastsBefore = toasts().size();
 
-  ASSERT_TRUE(waitForReplies(log, "active_phone", 1));
-  EXPECT_TRUE(toasts().empty()) << ::testing::PrintToString(toasts());
+    // Closed with the request in flight: the reply comes to no screen.
+    closeScreen();
+    ASSERT_TRUE(weak.expired());
+    ASSERT_TRUE(waitForReplies(log, "active_phone", replies));
+    settle();
+
+    EXPECT_EQ(UserData::getInstance()->activePhone(), c.verified);
+    const auto shown = toasts();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + toastsBefore, shown.end()),
+              std::vector<std::string>{c.msg})
+        << "a toast needs no screen";
+  }
 }
 
 // --- Sign-out and token expiry ------------------------------------------------------------------

@@ -336,6 +336,30 @@ TEST_F(LoginScreenTest, RegisterAndForgotPasswordPushTheirScreensOnTheSameStack)
   }
 }
 
+TEST_F(LoginScreenTest, APoppedScreenBringsBackTheRememberedAccountsAsTheyNowStand) {
+  remember({{"alice", "pw-a"}});
+  auto login = open();
+  ASSERT_TRUE(login);
+  auto navigation = login->navigationController();
+  login->tfUserName()->setText("typed");
+  login->tfPassword()->setText("typed-pw");
+  tap("buttonRegister");
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  // Remembered meanwhile, as a registration or a recovery does.
+  remember({{"bob", "pw-b"}});
+
+  navigation->popViewController(false);
+  settle();
+
+  ASSERT_EQ(driver_->topController(), login);
+  EXPECT_EQ(fields(*login), (Fields{"bob", "pw-b"})) << "the last account remembered";
+  auto picker = login->pickerView();
+  EXPECT_EQ(picker->numberOfRowsInComponent(0), 2);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+  EXPECT_EQ(picker->titleForRow(1, 0), "bob");
+  EXPECT_FALSE(pickerGroupShown(*login));
+}
+
 TEST_F(LoginScreenTest, BothCloseControlsCloseTheKitsScreens) {
   for (const char* button : {"BtnClose", "buttonExit"}) {
     SCOPED_TRACE(button);

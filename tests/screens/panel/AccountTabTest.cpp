@@ -355,13 +355,14 @@ TEST_F(AccountTabTest, AnActivateTapIsHeardByTheNextSummaryInWhateverPanel) {
   auto cell = summaryOf(panel);
   ASSERT_TRUE(cell);
   tap(cell->buttonActivatePhone());
-  // The panel goes before the reply: nobody hears it, and the tap stays pending.
+  // The panel goes before the reply: no summary hears it, and the tap stays pending. The
+  // message still shows: a toast needs no panel.
   auto closeButton = driver_->find("buttonClose", panel->view());
   cell.reset();
   panel.reset();
   tap(closeButton);
   waitForReplies("active_phone", 1);
-  EXPECT_TRUE(driver_->recentToasts().empty());
+  EXPECT_EQ(driver_->recentToasts(), std::vector<std::string>{"Đã gửi"});
   EXPECT_TRUE(InfoCollectionViewCell::activatePhoneClicked());
   panel = open();
   ASSERT_TRUE(panel);

@@ -9,12 +9,13 @@
 #include "Controller/APIHandler.h"
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
-#include "View/Screen/InfoCollectionViewCell.h"
 #include "View/PopUpPasswordViewController.h"
+#include "View/Screen/InfoCollectionViewCell.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -515,6 +516,13 @@ TEST_F(EditFormTest, WithAPasswordOnFileThePopupAsksForItFirst) {
                 (std::vector<std::string>{std::string("an.nguyen:") +
                                           (c.newPassword[0] != '\0' ? c.newPassword : "cu-123")}));
       EXPECT_EQ(driver_->recentToasts().back(), "Cập nhật thành công");
+      // Neither the panel's dictionary nor the form opened again holds a password.
+      EXPECT_EQ(panel_->data().at("password"), platform::Value(""));
+      EXPECT_EQ(panel_->data().at("confirmPass"), platform::Value(""));
+      tap(content<InfoCollectionViewCell>(panel_)->buttonEdit());
+      ASSERT_TRUE(form());
+      EXPECT_EQ(form()->tfPassword()->text(), "");
+      EXPECT_EQ(form()->tfConfirmPass()->text(), "");
     } else {
       EXPECT_TRUE(panel_->isEditting());
       EXPECT_EQ(form()->tfPassword()->text(), c.newPassword);
@@ -549,6 +557,84 @@ TEST_F(EditFormTest, AFailedCurrentPasswordLeavesNothingEncodedInTheForm) {
   waitForReplies("update_info", 2);
   EXPECT_EQ(decodedConfirm(server().last("update_info")), "cu-123");
   EXPECT_EQ(remembered(), (std::vector<std::string>{"an.nguyen:matkhau-moi"}));
+}
+
+TEST_F(EditFormTest, AReplyAfterThePanelClosedStillUpdatesTheRecordsAndToasts) {
+  struct Case {
+    const char* name;
+    bool passwordOnFile;  // the popup path, else the direct one
+    Reply reply;
+    const char* newPassword;
+  };
+  const Case cases[] = {
+      {"direct, made", false, Reply::Success, "moi-1"},
+      {"popup, made", true, Reply::Success, "moi-2"},
+      {"popup, refused", true, Reply::Refused, "moi-3"},
+  };
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto user = UserData::getInstance();
+    user->setPassword(c.passwordOnFile ? "cu-123" : "");
+    user->setAddress("");
+    APIHandler::getInstance()->deleteAccountWithUsername("an.nguyen");
+    APIHandler::getInstance()->rememberAccount("an.nguyen", "da-luu");
+    answer(c.reply);
+    auto cell = openForm();
+    ASSERT_TRUE(cell);
+    typePasswords(cell, c.newPassword, c.newPassword);
+    tap(cell->buttonUpdate());
+    if (c.passwordOnFile) {
+      confirmPopup("cu-123");
+    }
+    cell.reset();
+    const auto toastsBefore = driver_->recentToasts().size();
+
+    // Closed with the request in flight, as the launcher takes the kit's screens away (the
+    // popup's blur covers the panel's own close button).
+    std::weak_ptr<MainViewController> weak = panel_;
+    panel_.reset();
+    platform::NotificationCenter::defaultCenter().post("evt_ATCloseVC");
+    root_vc_->dismissViewController(false);
+    settle();
+    ASSERT_TRUE(weak.expired());
+    waitForReplies("update_info", ++sent);
+
+    if (c.reply == Reply::Success) {
+      EXPECT_EQ(user->address(), "5 Hàng Bài");
+      EXPECT_EQ(user->password(), "server-side")
+          << "a quick-play account's next edit asks for the password it now has";
+      EXPECT_EQ(remembered(), (std::vector<std::string>{std::string("an.nguyen:") + c.newPassword}))
+          << "logging in from the list uses the new password";
+    } else {
+      EXPECT_EQ(user->address(), "");
+      EXPECT_EQ(remembered(), (std::vector<std::string>{"an.nguyen:da-luu"}));
+    }
+    const auto shown = driver_->recentToasts();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + toastsBefore, shown.end()),
+              std::vector<std::string>{c.reply == Reply::Success ? "Cập nhật thành công"
+                                                                 : "Sai mật khẩu"})
+        << "a toast needs no panel";
+  }
+}
+
+TEST_F(EditFormTest, TheDirectPathRemembersThePasswordItSentNotWhatTheFormHoldsLater) {
+  UserData::getInstance()->setPassword("");
+  answer(Reply::Success);
+  auto cell = openForm();
+  ASSERT_TRUE(cell);
+  typePasswords(cell, "da-gui", "da-gui");
+  tap(cell->buttonUpdate());
+  // Before the answer comes, the form reports other passwords (nothing sends them).
+  Dictionary typedLater = panel_->data();
+  typedLater["password"] = "go-sau";
+  typedLater["confirmPass"] = "go-sau";
+  panel_->sendBackDataFromTF(typedLater);
+  waitForReplies("update_info", 1);
+
+  EXPECT_EQ(server().last("update_info").field("password").has_value(), true);
+  EXPECT_EQ(remembered(), (std::vector<std::string>{"an.nguyen:da-gui"}))
+      << "the server has the password that went out";
 }
 
 }  // namespace

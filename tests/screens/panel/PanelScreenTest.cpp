@@ -10,9 +10,11 @@
 #include "Data/UserData.h"
 #include "Utility/EventNames.h"
 #include "Utility/XUtility.h"
-#include "View/Screen/InfoCollectionViewCell.h"
 #include "View/KitClassRegistry.h"
+#include "View/Screen/CellButtonTransactionCollectionViewCell.h"
+#include "View/Screen/InfoCollectionViewCell.h"
 #include "View/Screen/TradeHistoryCollectionViewCell.h"
+#include "View/Screen/TradePager.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
 #include "platform/packs/BlurredPopover.h"
 #include "platform/ui/Button.h"
@@ -325,6 +327,65 @@ TEST_F(PanelScreenTest, TradeTabAsksForTheFirstPageAcrossThePanelsWidth) {
   EXPECT_DOUBLE_EQ(trades->width(), panel->view()->frame().width() * 2.65 / 4);
   waitForReplies("trans", 1);
   EXPECT_EQ(server().last("trans").field("page"), "0");
+}
+
+TEST_F(PanelScreenTest, TradeTabFromThePanelsSceneHasItsFullPagerWithinTheWidthItIsGiven) {
+  auto answerPage = [&](int current) {
+    List trades;
+    for (int i = 0; i < 3; ++i) {
+      trades.push_back(Dictionary{{"transid", "T" + std::to_string(current * 10 + i)},
+                                  {"time", "2026-12-01"},
+                                  {"type", "CARD"},
+                                  {"amount", 1000},
+                                  {"gameIcon", ""}});
+    }
+    server().answer("trans",
+                    Answer::json(Dictionary{
+                        {"status", 1}, {"trans", trades}, {"totalPage", 4}, {"curPage", current}}));
+  };
+  answerPage(0);
+  auto panel = open();
+  ASSERT_TRUE(panel);
+  pickTab(panel, 2);
+  // Laying the content out fills the tab, which asks for the first page.
+  auto trades = content<TradeHistoryCollectionViewCell>(panel);
+  ASSERT_TRUE(trades) << driver_->dump();
+  waitForReplies("trans", 1);
+  const double width = panel->view()->frame().width() * 2.65 / 4;
+  auto list = trades->collectionView();
+  ASSERT_TRUE(list);
+  list->layoutIfNeeded();
+  const int count = list->numberOfItems(0);
+  ASSERT_EQ(count, 5) << "titles, three trades, the pager";
+  for (int item = 0; item < count; ++item) {
+    EXPECT_DOUBLE_EQ(list->frameForItem(IndexPath::forItem(item, 0))->width(), width) << item;
+  }
+
+  // The pager is the scene's own prototype: four number buttons and its centring constraint.
+  auto pagerCell = driver_->cellAt<CellButtonTransactionCollectionViewCell>(
+      list, IndexPath::forItem(count - 1, 0));
+  ASSERT_TRUE(pagerCell) << driver_->dump();
+  const TradePager& pager = pagerCell->pager();
+  ASSERT_TRUE(pager.contrantCenter());
+  for (int index = 0; index < TradePager::kNumberButtonCount; ++index) {
+    auto button = pager.numberButton(index);
+    ASSERT_TRUE(button) << index;
+    EXPECT_FALSE(button->isHidden()) << index;
+    EXPECT_EQ(button->titleForState(platform::ui::ControlState::Normal), std::to_string(index + 1));
+  }
+
+  // Each number is in reach at this width, and asks for its page.
+  std::size_t asked = 1;
+  for (int index = TradePager::kNumberButtonCount - 1; index > 0; --index) {
+    SCOPED_TRACE(index);
+    answerPage(index);
+    pagerCell = driver_->cellAt<CellButtonTransactionCollectionViewCell>(
+        list, IndexPath::forItem(list->numberOfItems(0) - 1, 0));
+    ASSERT_TRUE(pagerCell);
+    tap(pagerCell->pager().numberButton(index));
+    waitForReplies("trans", ++asked);
+    EXPECT_EQ(server().last("trans").field("page"), std::to_string(index));
+  }
 }
 
 // --- Messages ------------------------------------------------------------------------------------

@@ -743,28 +743,68 @@ TEST_F(ProfileScreenTest, CloseShutsTheKitsScreens) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST_F(ProfileScreenTest, AReplyAfterTheScreenClosedChangesNothing) {
-  server_->answer("update_info", Answer::json(updated()));
-  std::weak_ptr<VCUpdateProfile> weak = open();
-  ASSERT_FALSE(weak.expired());
-  {
-    auto cell = form(weak.lock());
-    ASSERT_TRUE(cell);
-    typeNewPassword(cell, "mới-1", "mới-1");
-    confirm(cell);
+TEST_F(ProfileScreenTest, AReplyAfterTheScreenClosedStillUpdatesTheRecordsAndToasts) {
+  struct Case {
+    const char* name;
+    bool hasPassword;  // the panel path, else the direct one
+    bool made;
+    const char* newPassword;
+  };
+  const Case cases[] = {
+      {"direct, made", false, true, "mới-1"},
+      {"panel, made", true, true, "mới-2"},
+      {"panel, refused", true, false, "mới-3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPlayer(c.hasPassword, false);
+    const auto rememberedBefore = remembered();
+    server_->answer("update_info",
+                    c.made ? Answer::json(updated())
+                           : Answer::json(Dictionary{{"status", 0}, {"msg", "Sai mật khẩu"}}));
+    const std::size_t before = sent();
+    std::weak_ptr<VCUpdateProfile> weak = open();
+    ASSERT_FALSE(weak.expired());
+    std::weak_ptr<Form> weakForm;
+    {
+      auto screen = weak.lock();
+      auto cell = form(screen);
+      ASSERT_TRUE(cell);
+      weakForm = cell;
+      typeNewPassword(cell, c.newPassword, c.newPassword);
+      confirm(cell);
+      if (c.hasPassword) {
+        confirmInPanel(screen, kOnFile);
+      }
+    }
+    ASSERT_EQ(sent(), before + 1);
+    const auto toastsBefore = toasts().size();
+
+    // Closed before the reply is handed to the main queue.
+    closeScreens();
+    info_.reset();
+    EXPECT_TRUE(weak.expired()) << "the request in flight does not keep the screen";
+    ASSERT_TRUE(waitForReplies(before + 1));
+    settle();
+
+    const auto user = UserData::getInstance();
+    if (c.made) {
+      EXPECT_EQ(user->address(), "1 Tràng Tiền");
+      EXPECT_EQ(user->password(), "server-pw") << "the next edit asks for it";
+      const auto now = remembered();
+      EXPECT_NE(std::find(now.begin(), now.end(), Remembered{"an.nguyen", c.newPassword}),
+                now.end())
+          << "logging in from the list uses the new password";
+    } else {
+      EXPECT_EQ(user->address(), "12 Hàng Bài");
+      EXPECT_EQ(remembered(), rememberedBefore);
+    }
+    const auto shown = toasts();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + toastsBefore, shown.end()),
+              std::vector<std::string>{c.made ? kDone : "Sai mật khẩu"})
+        << "a toast needs no screen";
+    EXPECT_TRUE(weakForm.expired()) << "no screen was brought back to show it";
   }
-  ASSERT_EQ(sent(), 1u);
-
-  // Closed before the reply is handed to the main queue.
-  platform::NotificationCenter::defaultCenter().post("evt_ATCloseVC");
-  root_vc_->dismissViewController(false);
-  info_.reset();
-  EXPECT_TRUE(weak.expired()) << "the request in flight does not keep the screen";
-  ASSERT_TRUE(waitForReplies(1));
-
-  EXPECT_EQ(UserData::getInstance()->address(), "12 Hàng Bài");
-  EXPECT_TRUE(remembered().empty());
-  EXPECT_TRUE(toasts().empty());
 }
 
 // --- The current-password popup ------------------------------------------------------------------

@@ -149,6 +149,77 @@ TEST_F(PanelSupportFormsTest, TwoQuickSendsSendTwiceAndToastTwice) {
   EXPECT_EQ(driver_->recentToasts().size(), before + 2);
 }
 
+TEST_F(PanelSupportFormsTest, AReplyAfterThePanelClosedIsStillToasted) {
+  std::size_t sent = 0;
+  for (bool purchase : {false, true}) {
+    SCOPED_TRACE(purchase ? "purchase form" : "game form");
+    answerFeedback({{"status", 0}, {"msg", purchase ? "Sai mã giao dịch" : "Thiếu mô tả"}});
+    std::weak_ptr<MainViewController> weak;
+    {
+      auto panel = openSupportTab();
+      ASSERT_TRUE(panel);
+      weak = panel;
+      if (purchase) {
+        choose(game(panel)->segment(), 1);
+        tap(money(panel)->buttonOk());
+      } else {
+        tap(game(panel)->buttonOk());
+      }
+      ++sent;
+      close(panel);
+    }
+    const std::size_t before = driver_->recentToasts().size();
+    driver_->runUntilIdle();
+    ASSERT_TRUE(weak.expired());
+    waitForReplies("feedback", sent);
+
+    const auto toasts = driver_->recentToasts();
+    EXPECT_EQ(std::vector<std::string>(toasts.begin() + static_cast<std::ptrdiff_t>(before),
+                                       toasts.end()),
+              std::vector<std::string>{purchase ? "Sai mã giao dịch" : "Thiếu mô tả"})
+        << "a toast needs no panel";
+  }
+}
+
+TEST_F(PanelSupportFormsTest, AReusedFormKeepsOneUnderlinePerFieldFittedToIt) {
+  auto panel = openSupportTab();
+  ASSERT_TRUE(panel);
+  // Each pick fills the reused cells again.
+  for (int round = 0; round < 3; ++round) {
+    choose(game(panel)->segment(), 1);
+    choose(money(panel)->segment(), 0);
+  }
+  pickTab(panel, kMessagesTab);
+  pickTab(panel, kSupportTab);
+  auto gameForm = game(panel);
+  ASSERT_TRUE(gameForm);
+  // A field that changed size since: its underline follows at the next fill.
+  auto narrower = gameForm->tfServer()->frame();
+  narrower.size.width -= 40;
+  gameForm->tfServer()->setFrame(narrower);
+  choose(gameForm->segment(), 1);
+  choose(money(panel)->segment(), 0);
+  gameForm = game(panel);
+  auto moneyForm = [&] {
+    choose(gameForm->segment(), 1);
+    return money(panel);
+  }();
+  ASSERT_TRUE(moneyForm);
+  for (const auto& field :
+       {gameForm->tfServer(), gameForm->tfUsername(), gameForm->tfTimeError(),
+        gameForm->tfEmailOrPhone(), moneyForm->tfServer(), moneyForm->tfUserName(),
+        moneyForm->tfTimeCharge(), moneyForm->tfTypeCharge(), moneyForm->tfCodeTrade(),
+        moneyForm->tfPhoneNumber()}) {
+    ASSERT_TRUE(field);
+    SCOPED_TRACE(field->name());
+    ASSERT_EQ(field->layer().sublayers.size(), 1u);
+    const auto size = field->bounds().size;
+    EXPECT_EQ(field->layer().sublayers[0].frame,
+              platform::ui::Rect(0, size.height - 1, size.width, size.height));
+  }
+  EXPECT_EQ(gameForm->tfServer()->frame(), narrower) << "the resize is the one tried";
+}
+
 TEST_F(PanelSupportFormsTest, ClosedPanelReleasesItsSupportForms) {
   std::weak_ptr<MainViewController> weakPanel;
   std::weak_ptr<platform::ui::CollectionViewCell> weakForm;

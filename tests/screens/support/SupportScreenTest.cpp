@@ -230,6 +230,38 @@ TEST_F(SupportScreenTest, ReplyMessageIsToastedWhateverTheStatusAndNothingWithou
   }
 }
 
+TEST_F(SupportScreenTest, AReplyAfterTheScreenClosedIsStillToasted) {
+  std::size_t sent = 0;
+  for (bool purchase : {false, true}) {
+    SCOPED_TRACE(purchase ? "purchase form" : "game form");
+    answerFeedback({{"status", 1}, {"msg", purchase ? "Đã nhận giao dịch" : "Đã nhận lỗi"}});
+    std::weak_ptr<VCAssistance> weak;
+    {
+      auto screen = openSupport();
+      ASSERT_TRUE(screen);
+      weak = screen;
+      if (purchase) {
+        tap(game(screen)->btnErrorGold());
+      }
+      tap(driver_->find("sendBtnClicked", form<platform::ui::TableViewCell>(screen)));
+      ++sent;
+    }
+    const std::size_t before = driver_->recentToasts().size();
+    // Closed with the request in flight.
+    platform::NotificationCenter::defaultCenter().post("evt_ATCloseVC");
+    root_vc_->dismissViewController(false);
+    settle();
+    ASSERT_TRUE(weak.expired());
+    waitForReplies("feedback", sent);
+
+    const auto toasts = driver_->recentToasts();
+    EXPECT_EQ(std::vector<std::string>(toasts.begin() + static_cast<std::ptrdiff_t>(before),
+                                       toasts.end()),
+              std::vector<std::string>{purchase ? "Đã nhận giao dịch" : "Đã nhận lỗi"})
+        << "a toast needs no screen";
+  }
+}
+
 TEST_F(SupportScreenTest, RowIsAtLeastFiveHundredPointsHigh) {
   struct Case {
     double screenHeight;

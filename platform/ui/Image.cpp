@@ -22,7 +22,8 @@ std::optional<platform::Data> readImageFile(const std::filesystem::path& path) {
     return std::nullopt;
   }
   if (file.status != AtomicFile::ReadStatus::Ok) {
-    platform::Log::write("Image: " + path.string() + " is not read (" + file.error.message() + ")");
+    platform::Log::write("Image: " + platform::Log::outside(path.string()) + " is not read (" +
+                         file.error.message() + ")");
     return std::nullopt;
   }
   return platform::Data{{file.contents.begin(), file.contents.end()}};

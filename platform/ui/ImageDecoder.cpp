@@ -82,7 +82,7 @@ bool ImageDecoder::withinBudget(const Header& header, std::string_view source) {
   if (pixels <= kMaxPixels) {
     return true;
   }
-  platform::Log::write("ImageDecoder: " + std::string(source) + " declares " +
+  platform::Log::write("ImageDecoder: " + platform::Log::outside(source) + " declares " +
                        std::to_string(header.width) + " x " + std::to_string(header.height) +
                        " pixels, more than the 4096 x 4096 a picture may have; not decoded");
   return false;

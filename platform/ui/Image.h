@@ -14,9 +14,10 @@
 namespace platform::ui {
 
 // An image handle: where it came from (a name in a bundle, or a URL), its size in points, how it
-// stretches and its pixels; tests compare images by name or URL. Pixels are decoded once, when
+// stretches and its pixels; tests compare images by name or URL. PNG pixels are decoded once, when
 // the image is made from a file or from downloaded bytes (off the main thread for downloads), and
-// live as long as the image: drawing never decodes again.
+// live as long as the image: drawing never decodes again. JPEG and GIF images carry their size
+// only and draw nothing.
 class Image : public platform::Object {
  public:
   // The largest image file read from a bundle: far above any picture of the kit, and a bound on

@@ -12,6 +12,8 @@ packages=(
   # The renderer of the screens: cairo and pango, fonts found through fontconfig (DejaVu covers
   # Vietnamese).
   libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
+  # Pictures from the bundle and the account server are decoded with libpng (cairo needs it too).
+  libpng-dev
   # Locale sources: a test builds a Turkish locale to prove signing ignores the game's locale.
   locales
 )

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,8 @@ std::size_t AtomicFile::removeTemporaries(const std::filesystem::path& path,
   return removed;
 }
 
-AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, Links links) {
+AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, Links links,
+                                        std::size_t maxBytes) {
   ReadResult result;
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever. It changes
   // nothing for the plain files that are read below.
@@ -122,6 +124,15 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, Links
                                                               : std::errc::invalid_argument);
     return result;
   }
+  const auto tooLarge = [&result] {
+    result.status = ReadStatus::Unreadable;
+    result.error = std::make_error_code(std::errc::file_too_large);
+    result.contents.clear();
+    return result;
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    return tooLarge();
+  }
   std::vector<char> buffer(64 * 1024);
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
@@ -136,6 +147,9 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, Links
     }
     if (got == 0) {
       break;
+    }
+    if (static_cast<std::size_t>(got) > maxBytes - result.contents.size()) {
+      return tooLarge();
     }
     result.contents.append(buffer.data(), static_cast<std::size_t>(got));
   }

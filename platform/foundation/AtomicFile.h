@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,10 +31,14 @@ class AtomicFile {
     std::error_code error;
   };
 
+  static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
   // The whole file. A file that does not exist is Missing; one that exists but cannot be read (a
   // folder, a FIFO or anything else that is not a plain file, a symlink loop, a refused link, no
-  // permission, an I/O error) is Unreadable. Never waits on a FIFO or a device.
-  static ReadResult read(const std::filesystem::path& path, Links links = Links::Follow);
+  // permission, an I/O error, more than `maxBytes`) is Unreadable. Never waits on a FIFO or a
+  // device, and never holds more than `maxBytes` of a file that grows while it is read.
+  static ReadResult read(const std::filesystem::path& path, Links links = Links::Follow,
+                         std::size_t maxBytes = kNoLimit);
 
   // Replaces `path` with `contents`. The new file has exactly `permissions` from the moment it
   // exists, whatever the umask, so a secret is never briefly readable by others. The folder must

@@ -14,11 +14,13 @@
 
 namespace platform::ui {
 
-// Sets images from URLs without holding up the main thread. The view shows the placeholder (none
-// when there is none) from the moment the URL is set until the image arrives; a failure leaves the
-// placeholder. For one view (one button state), the URL set last wins: a reply for an earlier URL
-// that arrives late is dropped, so a reused cell never shows the picture of its previous row.
-// Views are held weakly: a reply for a view that has gone does nothing. Main thread only.
+// Sets images from URLs without holding up the main thread: the fetcher downloads and decodes them
+// elsewhere, and the view receives an image that already holds its pixels, which it keeps for
+// every frame it is drawn. The view shows the placeholder (none when there is none) from the
+// moment the URL is set until the image arrives; a failure leaves the placeholder. For one view
+// (one button state), the URL set last wins: a reply for an earlier URL that arrives late is
+// dropped, so a reused cell never shows the picture of its previous row. Views are held weakly: a
+// reply for a view that has gone does nothing. Main thread only.
 class ImageLoader {
  public:
   // The process-wide loader, on the URL session until a fetcher is set.

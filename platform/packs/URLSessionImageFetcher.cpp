@@ -6,24 +6,34 @@
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/URLResponse.h"
 #include "platform/foundation/URLSession.h"
+#include "platform/foundation/Value.h"
 
 namespace platform::ui {
 
 void URLSessionImageFetcher::fetch(const std::string& url, Completion completion) {
   URLRequest request(url);
   request.setHTTPMethod(URLRequest::Method::GET);
-  URLSession::shared().dataTask(std::move(request), [url, completion = std::move(completion)](
-                                                        std::optional<URLResponse> response) {
-    std::shared_ptr<Image> image;
-    if (response && response->statusCode() >= 200 && response->statusCode() < 300) {
-      const std::string& body = response->data();
-      // The image keeps the URL it was asked for, which is what callers set and compare.
-      image = Image::withData(platform::Data{{body.begin(), body.end()}}, url);
+  // The pixels are decoded by the session's decoder, off the main thread: a large picture never
+  // holds up a frame. The body itself is capped by the session's reply limit.
+  auto decode = [url](const URLResponse& response) -> std::optional<Value> {
+    if (response.statusCode() < 200 || response.statusCode() >= 300) {
+      return std::nullopt;
     }
-    if (completion) {
-      completion(std::move(image));
+    const std::string& body = response.data();
+    // The image keeps the URL it was asked for, which is what callers set and compare.
+    auto image = Image::withData(platform::Data{{body.begin(), body.end()}}, url);
+    if (!image) {
+      return std::nullopt;
     }
-  });
+    return Value(std::move(image));
+  };
+  URLSession::shared().decodingTask(
+      std::move(request), std::move(decode),
+      [completion = std::move(completion)](std::optional<Value> decoded) {
+        if (completion) {
+          completion(decoded ? decoded->objectAs<Image>() : nullptr);
+        }
+      });
 }
 
 }  // namespace platform::ui

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/PngFile.h"
-#include "platform/render/SurfaceConversion.h"
+#include "platform/render/SurfaceCache.h"
 
 namespace platform::render {
 
@@ -11,21 +10,13 @@ using platform::ui::ContentMode;
 using platform::ui::Rect;
 
 cairo_surface_t* ImagePainter::surfaceOf(const platform::ui::Image& image) {
-  if (const auto& bitmap = image.bitmap()) {
-    auto& slot = bitmaps_[bitmap.get()];
-    if (!slot) {
-      slot = SurfaceConversion::toSurface(*bitmap);
-    }
-    return slot.get();
-  }
-  if (image.path().empty()) {
+  const auto& bitmap = image.bitmap();
+  if (!bitmap) {
     return nullptr;
   }
-  auto [found, inserted] = files_.try_emplace(image.path());
+  auto [found, inserted] = held_.try_emplace(bitmap.get());
   if (inserted) {
-    if (auto bitmap = PngFile::read(image.path())) {
-      found->second = SurfaceConversion::toSurface(*bitmap);
-    }
+    found->second = SurfaceCache::shared().surfaceFor(bitmap);
   }
   return found->second.get();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
+#include <memory>
 
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Geometry.h"
@@ -10,9 +10,8 @@
 
 namespace platform::render {
 
-// Draws images: a drawn picture from its pixels, a bundle image from its PNG file (each file is
-// read once per painter). An image that is only a name, or a file that does not decode, draws
-// nothing.
+// Draws images from the pixels they were decoded to (SurfaceCache keeps their surfaces between
+// frames). An image that is only a name, or whose file or data did not decode, draws nothing.
 class ImagePainter {
  public:
   // `image` placed in `rect` as `mode` says; a resizable image stretches between its caps.
@@ -26,8 +25,8 @@ class ImagePainter {
   static void drawCapped(cairo_t* context, cairo_surface_t* surface,
                          const platform::ui::Image& image, const platform::ui::Rect& rect);
 
-  std::map<std::filesystem::path, SurfacePtr> files_;
-  std::map<const platform::ui::Bitmap*, SurfacePtr> bitmaps_;
+  // The surfaces this painter drew, held for its life: the shared cache may drop one meanwhile.
+  std::map<const platform::ui::Bitmap*, std::shared_ptr<cairo_surface_t>> held_;
 };
 
 }  // namespace platform::render

@@ -1,6 +1,12 @@
 #include "platform/render/PngFile.h"
 
+#include <cstdint>
+#include <span>
+
+#include "platform/foundation/AtomicFile.h"
 #include "platform/render/SurfaceConversion.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoder.h"
 
 namespace platform::render {
 
@@ -18,21 +24,18 @@ std::optional<std::string> PngFile::write(const platform::ui::Bitmap& bitmap,
 }
 
 std::optional<platform::ui::Bitmap> PngFile::read(const std::filesystem::path& path) {
-  SurfacePtr surface(cairo_image_surface_create_from_png(path.c_str()));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+  const auto file =
+      AtomicFile::read(path, AtomicFile::Links::Follow, platform::ui::Image::kMaxFileBytes);
+  if (file.status != AtomicFile::ReadStatus::Ok) {
     return std::nullopt;
   }
-  if (cairo_image_surface_get_format(surface.get()) != CAIRO_FORMAT_ARGB32) {
-    // Opaque files load as RGB24: redraw them onto an ARGB surface to read one layout.
-    SurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                               cairo_image_surface_get_width(surface.get()),
-                                               cairo_image_surface_get_height(surface.get())));
-    ContextPtr context(cairo_create(argb.get()));
-    cairo_set_source_surface(context.get(), surface.get(), 0, 0);
-    cairo_paint(context.get());
-    surface = std::move(argb);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.contents.data()),
+                        file.contents.size());
+  const auto bitmap = platform::ui::ImageDecoder::decode(bytes, path.string());
+  if (!bitmap) {
+    return std::nullopt;
   }
-  return SurfaceConversion::toBitmap(surface.get());
+  return *bitmap;
 }
 
 }  // namespace platform::render

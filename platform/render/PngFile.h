@@ -15,7 +15,8 @@ class PngFile {
   // not there, a full disk...).
   static std::optional<std::string> write(const platform::ui::Bitmap& bitmap,
                                           const std::filesystem::path& path);
-  // Nothing for a file that is missing or not a readable PNG.
+  // Nothing for a file that is missing, no plain file, too large, over the pixel budget or not a
+  // readable PNG.
   static std::optional<platform::ui::Bitmap> read(const std::filesystem::path& path);
 };
 

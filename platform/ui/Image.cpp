@@ -1,64 +1,32 @@
 #include "platform/ui/Image.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ImageDecoder.h"
 
 namespace platform::ui {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t bigEndian(const Bytes& b, std::size_t at, std::size_t width) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    value = (value << 8) | b[at + i];
-  }
-  return value;
-}
-
-// Pixel size from the header of a PNG, GIF or JPEG file; nothing for other data.
-std::optional<Size> pixelSize(const Bytes& b) {
-  static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (b.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), b.begin())) {
-    return Size{static_cast<double>(bigEndian(b, 16, 4)), static_cast<double>(bigEndian(b, 20, 4))};
-  }
-  if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
-    return Size{static_cast<double>(b[6] | (b[7] << 8)), static_cast<double>(b[8] | (b[9] << 8))};
-  }
-  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-    // Walk the segments to the first start-of-frame marker, which holds the size.
-    std::size_t at = 2;
-    while (at + 9 < b.size()) {
-      if (b[at] != 0xFF) {
-        return std::nullopt;
-      }
-      const std::uint8_t marker = b[at + 1];
-      const std::size_t length = bigEndian(b, at + 2, 2);
-      const bool startOfFrame =
-          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (startOfFrame) {
-        return Size{static_cast<double>(bigEndian(b, at + 7, 2)),
-                    static_cast<double>(bigEndian(b, at + 5, 2))};
-      }
-      at += 2 + length;
-    }
-    return Size{};
-  }
-  return std::nullopt;
-}
-
-std::optional<Bytes> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+// The bytes of a bundle image, read through the one bounded reader of the kit's files. Nothing
+// when the file is missing; a file that is there but refused (no plain file, too large,
+// unreadable) is logged, so a bundle that hangs or bloats is seen for what it is.
+std::optional<platform::Data> readImageFile(const std::filesystem::path& path) {
+  auto file = AtomicFile::read(path, AtomicFile::Links::Follow, Image::kMaxFileBytes);
+  if (file.status == AtomicFile::ReadStatus::Missing) {
     return std::nullopt;
   }
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (file.status != AtomicFile::ReadStatus::Ok) {
+    platform::Log::write("Image: " + platform::Log::outside(path.string()) + " is not read (" +
+                         file.error.message() + ")");
+    return std::nullopt;
+  }
+  return platform::Data{{file.contents.begin(), file.contents.end()}};
 }
 
 std::mutex& resolverMutex() {
@@ -89,13 +57,17 @@ std::shared_ptr<Image> Image::named(std::string_view name,
       {folder / (stem + extension), 1.0},
   };
   for (const auto& [path, scale] : candidates) {
-    auto bytes = readFile(path);
+    const auto bytes = readImageFile(path);
     if (!bytes) {
       continue;
     }
-    const Size pixels = pixelSize(*bytes).value_or(Size{});
-    return std::make_shared<Image>(Source{
-        std::string(name), {}, path, Size{pixels.width / scale, pixels.height / scale}, scale});
+    Source source{std::string(name), {}, path, {}, scale};
+    if (auto image = withData(*bytes, source)) {
+      return image;
+    }
+    // The file is there but holds nothing to draw: the name still resolves, as it does on the
+    // phone, to an image of no size.
+    return std::make_shared<Image>(std::move(source));
   }
   return nullptr;
 }
@@ -137,12 +109,24 @@ std::shared_ptr<Image> Image::fromValue(const platform::Value& value) {
   return text ? named(*text) : nullptr;
 }
 
-std::shared_ptr<Image> Image::withData(const platform::Data& data, std::string sourceURL) {
-  const auto pixels = pixelSize(data.bytes);
-  if (!pixels) {
+std::shared_ptr<Image> Image::withData(const platform::Data& data, Source source) {
+  const auto header = ImageDecoder::header(data.bytes);
+  const std::string& from = source.url.empty() ? source.path.string() : source.url;
+  if (!header || !ImageDecoder::withinBudget(*header, from)) {
     return nullptr;
   }
-  return std::make_shared<Image>(Source{{}, std::move(sourceURL), {}, *pixels, 1.0});
+  if (!(source.scale > 0)) {
+    source.scale = 1;
+  }
+  source.size = Size{header->width / source.scale, header->height / source.scale};
+  auto bitmap = ImageDecoder::decode(data.bytes, from);
+  auto image = std::make_shared<Image>(std::move(source));
+  image->bitmap_ = std::move(bitmap);
+  return image;
+}
+
+std::shared_ptr<Image> Image::withData(const platform::Data& data, std::string sourceURL) {
+  return withData(data, Source{{}, std::move(sourceURL), {}, {}, 1.0});
 }
 
 std::shared_ptr<Image> Image::resizableImage(EdgeInsets capInsets, ResizingMode mode) const {

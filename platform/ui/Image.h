@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,11 +13,17 @@
 
 namespace platform::ui {
 
-// An image handle: where it came from (a name in a bundle, or a URL), its size in points and how
-// it stretches; tests compare images by name or URL. A drawn picture (a capture of a window)
-// carries its pixels as well; files are decoded only by whoever draws them.
+// An image handle: where it came from (a name in a bundle, or a URL), its size in points, how it
+// stretches and its pixels; tests compare images by name or URL. PNG pixels are decoded once, when
+// the image is made from a file or from downloaded bytes (off the main thread for downloads), and
+// live as long as the image: drawing never decodes again. JPEG and GIF images carry their size
+// only and draw nothing.
 class Image : public platform::Object {
  public:
+  // The largest image file read from a bundle: far above any picture of the kit, and a bound on
+  // what a link to a device or an endless file can make the game read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
+
   enum class ResizingMode { Tile, Stretch };
   using Resolver = std::function<std::shared_ptr<Image>(std::string_view name)>;
 
@@ -31,7 +38,10 @@ class Image : public platform::Object {
   explicit Image(Source source) : source_(std::move(source)) {}
 
   // "<name>@2x.png" or "<name>.png" from a bundle folder ("<name>" itself when it has an
-  // extension); nullptr when neither is there.
+  // extension); nullptr when neither is there. Files are read within kMaxFileBytes and only when
+  // they are plain files (a FIFO or a device is passed over, with a log line). A file that holds
+  // no picture that can be decoded, or more pixels than the decoder's budget, gives an image that
+  // draws nothing.
   static std::shared_ptr<Image> named(std::string_view name,
                                       const std::filesystem::path& bundleDirectory);
   // Through the process-wide resolver; by default the host's main bundle.
@@ -46,7 +56,12 @@ class Image : public platform::Object {
                                            double scale = 1);
   // An image carried by a value: an Image object, or a name looked up with named(name).
   static std::shared_ptr<Image> fromValue(const platform::Value& value);
-  // Decodes the header of PNG, JPEG or GIF bytes; nullptr for anything else.
+  // The image in PNG, JPEG or GIF bytes, with the name, URL, path and scale of `source` and its
+  // size in points from the header. nullptr for anything else, and for a picture over the
+  // decoder's pixel budget (logged). PNG pixels are decoded here: call it off the main thread for
+  // large data.
+  static std::shared_ptr<Image> withData(const platform::Data& data, Source source);
+  // Bytes that came from `sourceURL`.
   static std::shared_ptr<Image> withData(const platform::Data& data, std::string sourceURL = {});
 
   const std::string& name() const { return source_.name; }
@@ -55,7 +70,8 @@ class Image : public platform::Object {
   // In points (pixels divided by the scale).
   Size size() const { return source_.size; }
   double scale() const { return source_.scale; }
-  // The pixels of a drawn picture; nullptr for an image that only names a file or a URL.
+  // The decoded pixels; nullptr for an image that only names a file or a URL, or whose data could
+  // not be decoded (a JPEG or GIF, a broken or oversized PNG).
   const std::shared_ptr<const Bitmap>& bitmap() const { return bitmap_; }
 
   bool isResizable() const { return resizable_; }

@@ -1,10 +1,10 @@
 #include "platform/ui/StoryboardLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -521,12 +521,13 @@ LoadResult<const Value> StoryboardLoader::readDocument(const Bundle& bundle, std
     return LoadResult<const Value>::failure("no file " + inQuotes(file) + " in the bundle " +
                                             bundle.bundlePath().string());
   }
-  std::ifstream in(*path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
-    return LoadResult<const Value>::failure(file + ": the file cannot be read");
+  // Through the bounded reader: the file may have become a FIFO or grown since it was found.
+  const auto read = AtomicFile::read(*path, AtomicFile::Links::Follow, kMaxDocumentBytes);
+  if (read.status != AtomicFile::ReadStatus::Ok) {
+    return LoadResult<const Value>::failure(file + ": the file cannot be read (" +
+                                            read.error.message() + ")");
   }
-  auto parsed = JSON::parse(text);
+  auto parsed = JSON::parse(read.contents);
   if (!parsed || !parsed->isDictionary()) {
     return LoadResult<const Value>::failure(file + ": the file is not a JSON object");
   }

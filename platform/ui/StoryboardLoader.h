@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -93,7 +94,11 @@ class StoryboardLoader {
                    std::filesystem::path bundleDirectory,
                    const ClassRegistry& registry = ClassRegistry::shared());
 
-  // Reads "<name>.<type>" from the bundle: a JSON object, or a failure naming the file.
+  // The largest storyboard or nib read: many times the kit's own.
+  static constexpr std::size_t kMaxDocumentBytes = std::size_t{8} * 1024 * 1024;
+
+  // Reads "<name>.<type>" from the bundle: a JSON object, or a failure naming the file (also
+  // one that is no plain file or larger than kMaxDocumentBytes).
   static LoadResult<const platform::Value> readDocument(const platform::Bundle& bundle,
                                                         std::string_view name,
                                                         std::string_view type);

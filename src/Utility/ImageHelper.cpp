@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "Utility/XUtility.h"
 #include "platform/foundation/AtomicFile.h"
@@ -19,17 +18,13 @@ void logRefused(const std::filesystem::path& path, const char* why) {
   platform::Log::write("ImageHelper: " + platform::Log::outside(path.string()) + " " + why);
 }
 
-// The file's bytes, or nothing when it is too large or cannot be read.
+// The file's bytes, or nothing when it is too large or cannot be read. The size is checked by the
+// reader itself, on the file it opened, so a file swapped or growing meanwhile is bounded too.
 std::optional<platform::Data> readImageFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > ImageHelper::kMaxFileBytes) {
-    logRefused(path, "is too large or unreadable");
-    return std::nullopt;
-  }
-  const auto file = platform::AtomicFile::read(path);
+  const auto file = platform::AtomicFile::read(path, platform::AtomicFile::Links::Follow,
+                                               ImageHelper::kMaxFileBytes);
   if (file.status != platform::AtomicFile::ReadStatus::Ok) {
-    logRefused(path, "cannot be opened");
+    logRefused(path, "is too large or cannot be opened");
     return std::nullopt;
   }
   platform::Data data;
@@ -60,13 +55,11 @@ std::shared_ptr<platform::ui::Image> ImageHelper::getImageFromFrameWorkClass(
   if (!data) {
     return nullptr;
   }
-  const auto decoded = platform::ui::Image::withData(*data);
-  if (!decoded) {
+  auto image = platform::ui::Image::withData(*data, {std::string(andName), {}, *path, {}, 1.0});
+  if (!image) {
     logRefused(*path, "is not an image");
-    return nullptr;
   }
-  return std::make_shared<platform::ui::Image>(
-      platform::ui::Image::Source{std::string(andName), {}, *path, decoded->size(), 1.0});
+  return image;
 }
 
 }  // namespace orvek

@@ -25,11 +25,12 @@ Json ServiceCommands::clientConfig(CommandContext& context) {
   }
   Json packages = Json::array();
   for (const StorePackage& package : state.options.packages) {
-    packages.push_back(Json{{"amountString", package.priceText},
-                            {"icon", state.urlOr(package.iconUrl, StaticAssets::kPackageIcon)},
-                            {"value", package.coins},
-                            {"productId", package.productId},
-                            {"typePay", package.paymentType}});
+    packages.push_back(
+        Json{{"amountString", package.priceText},
+             {"icon", state.urlOr(package.iconUrl, StaticAssets::packagePath(package.coins))},
+             {"value", package.coins},
+             {"productId", package.productId},
+             {"typePay", package.paymentType}});
   }
 
   Json reply = Reply::success();

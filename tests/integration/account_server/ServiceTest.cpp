@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "integration/account_server/ServerFixture.h"
 #include "platform/net/SelfSignedCertificate.h"
+#include "platform/ui/ImageDecoder.h"
 #include "tools/account-server/Messages.h"
 
 namespace orvek::server::testing {
@@ -48,6 +50,46 @@ TEST_F(ServiceTest, TheConfigurationCarriesWhatTheKitReads) {
   EXPECT_EQ(
       client->Get(icon.substr(server->origin().size()).c_str())->get_header_value("Content-Type"),
       "image/png");
+}
+
+// The pictures the configuration points at are real pictures of the size their views show, each
+// package's its own (it carries the package's amount), not a single pixel.
+TEST_F(ServiceTest, TheConfigurationsPicturesShowSomething) {
+  const Json config = postSigned("sdk_config", {{"appId", std::string(kAppId)}});
+  ASSERT_EQ(config["status"], 1);
+  struct Expected {
+    std::string url;
+    int width;
+    int height;
+  };
+  std::vector<Expected> pictures{{config["icon_url"], 100, 100}};
+  for (const Json& package : config["inAppConf"]) {
+    pictures.push_back({package["icon"], 108, 252});
+  }
+  std::set<std::string> bodies;
+  for (const Expected& picture : pictures) {
+    SCOPED_TRACE(picture.url);
+    ASSERT_EQ(picture.url.rfind(server->origin(), 0), 0u);
+    const auto reply = client->Get(picture.url.substr(server->origin().size()).c_str());
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200);
+    bodies.insert(reply->body);
+    const auto pixels = platform::ui::ImageDecoder::decode(
+        {reinterpret_cast<const std::uint8_t*>(reply->body.data()), reply->body.size()},
+        picture.url);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width(), picture.width);
+    EXPECT_EQ(pixels->height(), picture.height);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < pixels->height(); y += 4) {
+      for (int x = 0; x < pixels->width(); x += 4) {
+        const auto p = pixels->pixelAt(x, y);
+        colours.insert(p.red << 24 | p.green << 16 | p.blue << 8 | p.alpha);
+      }
+    }
+    EXPECT_GT(colours.size(), 8u) << "a picture of a few flat colours shows nothing";
+  }
+  EXPECT_EQ(bodies.size(), pictures.size()) << "each package has a picture of its own";
 }
 
 TEST_F(ServiceTest, EveryPlayerFindsTheServersOwnMessages) {

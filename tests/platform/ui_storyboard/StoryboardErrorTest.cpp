@@ -152,5 +152,14 @@ TEST_F(StoryboardErrorTest, MissingScenesAndFilesAreNamed) {
   }));
 }
 
+// A storyboard is read within a bound, so an endless or huge file cannot fill memory.
+TEST_F(StoryboardErrorTest, AFileOverTheSizeLimitIsRefusedByName) {
+  const auto bundle = broken.write("Huge.storyboard", R"({"scenes": {}})");
+  fs::resize_file(broken.folder() / "Huge.storyboard", StoryboardLoader::kMaxDocumentBytes + 1);
+  const auto huge = Storyboard::named("Huge", bundle);
+  ASSERT_FALSE(huge);
+  EXPECT_TRUE(huge.error().starts_with("Huge.storyboard: the file cannot be read")) << huge.error();
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

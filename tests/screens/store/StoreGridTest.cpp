@@ -7,6 +7,8 @@
 #include "View/Screen/IAPCollectionViewCell.h"
 #include "View/Screen/IAPItemCollectionViewCell.h"
 #include "platform/foundation/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -94,6 +96,35 @@ TEST_F(StoreGridTest, APictureReplacesThePlaceholderAndAFailedOneKeepsIt) {
   ASSERT_TRUE(gold->cellImage()->image() && gems->cellImage()->image());
   EXPECT_EQ(gold->cellImage()->image()->url(), kGold.url);
   EXPECT_EQ(gems->cellImage()->image()->name(), "placeholder.png");
+}
+
+// The picture the loader brings is drawn where the player sees the package, in its own colours.
+TEST_F(StoreGridTest, APackagesPictureIsDrawnInItsCell) {
+  setCatalogue({kGold});
+  std::shared_ptr<MainViewController> panel;
+  auto grid = openGrid(panel);
+  ASSERT_TRUE(grid);
+  auto gold = itemAt(grid, 0);
+  ASSERT_TRUE(gold && gold->cellImage());
+  constexpr platform::ui::Pixel kMagenta{255, 0, 255, 255};
+  auto pixels = std::make_shared<platform::ui::Bitmap>(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      pixels->setPixel(x, y, kMagenta);
+    }
+  }
+  // Every request the cell made is answered: only the newest one counts.
+  const auto picture = platform::ui::Image::withBitmap("", pixels);
+  ASSERT_TRUE(images_->succeed(kGold.url, picture));
+  while (images_->succeed(kGold.url, picture)) {
+  }
+  driver_->runUntilIdle();
+  const auto shown = gold->cellImage();
+  const auto middle = shown->convertPointTo(
+      {shown->bounds().width() / 2, shown->bounds().height() / 2}, window_.get());
+  const auto drawn = platform::render::Renderer::render(*window_);
+  EXPECT_EQ(drawn.pixelAt(static_cast<int>(middle.x), static_cast<int>(middle.y)), kMagenta)
+      << "at (" << middle.x << ", " << middle.y << ")";
 }
 
 TEST_F(StoreGridTest, ItemsAreAQuarterOfTheGridWideAndAQuarterOrAFifthHighByDevice) {

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Data/SDKConfig.h"
+#include "Data/UserData.h"
+#include "Utility/XUtility.h"
+#include "View/Screen/CellAssistanceHorizotal.h"
+#include "View/Screen/GameErrorCollectionViewCell.h"
+#include "View/Screen/MainViewController.h"
+#include "View/Screen/VCAssistance.h"
+#include "View/Screen/VCLogin.h"
+#include "platform/foundation/Device.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/InterfaceOrientation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Screen.h"
+#include "screens/layout/LayoutAudit.h"
+#include "screens/store/StoreFixture.h"
+
+namespace orvek::testing {
+namespace {
+
+using platform::Dictionary;
+using platform::List;
+using platform::ui::InterfaceOrientation;
+using platform::ui::NavigationController;
+
+// A device the kit's screens must fit: a small phone and a pad, each held both ways. The game
+// says which way it plays (the portrait flag) and holds the device that way.
+struct Size {
+  std::string_view name;
+  double width;
+  double height;
+  platform::UserInterfaceIdiom idiom;
+  InterfaceOrientation orientation;
+};
+const Size kSizes[] = {
+    {"phone portrait", 375, 667, platform::UserInterfaceIdiom::Phone,
+     InterfaceOrientation::Portrait},
+    {"phone landscape", 375, 667, platform::UserInterfaceIdiom::Phone,
+     InterfaceOrientation::LandscapeRight},
+    {"pad portrait", 768, 1024, platform::UserInterfaceIdiom::Pad, InterfaceOrientation::Portrait},
+    {"pad landscape", 768, 1024, platform::UserInterfaceIdiom::Pad,
+     InterfaceOrientation::LandscapeRight},
+};
+
+class SceneLayoutTest;
+// A screen as a player reaches it, with data enough that its lists show rows.
+struct Scene {
+  std::string_view name;
+  std::function<void(SceneLayoutTest&)> open;
+};
+
+class SceneLayoutTest : public StoreFixture {
+ public:
+  static constexpr int kTradesTab = 2;
+  static constexpr int kSupportTab = 3;
+
+  void SetUp() override {
+    StoreFixture::SetUp();
+    fillAccount();
+    answerLists();
+  }
+
+  void placeOn(const Size& size) {
+    platform::ui::Screen::main().setBounds({0, 0, size.width, size.height});
+    driver_->setIdiom(size.idiom);
+    Orvek::getInstance()->setIsPotrait(size.orientation == InterfaceOrientation::Portrait);
+    driver_->rotate(size.orientation);
+    settle();
+  }
+
+  // --- the ways in ---
+  void openLoginScreen() { openLogin(); }
+
+  void openFromLogin(void (VCLogin::*press)(const std::shared_ptr<platform::ui::View>&)) {
+    const auto login = openLogin();
+    ASSERT_TRUE(login);
+    // Pressed from code: in landscape the login screen's lower buttons lie below the screen's
+    // edge until the player scrolls.
+    ((*login).*press)(nullptr);
+    settle();
+  }
+
+  std::shared_ptr<MainViewController> openPanelTab(int tab) {
+    const auto panel = open();
+    if (!panel) {
+      return nullptr;
+    }
+    waitForReplies("inbox", 1);
+    pickTab(panel, tab);
+    settle();
+    if (tab == kTradesTab) {
+      waitForReplies("trans", 1);
+    }
+    driver_->runUntilIdle();
+    return panel;
+  }
+
+  // The support tab's second form, as the player picks it with the form's segment.
+  void openPanelPurchaseForm() {
+    const auto panel = openPanelTab(kSupportTab);
+    ASSERT_TRUE(panel);
+    const auto form = content<GameErrorCollectionViewCell>(panel);
+    ASSERT_TRUE(form) << driver_->dump();
+    const auto chosen = driver_->selectSegment(form->segment(), 1);
+    ASSERT_TRUE(chosen) << chosen;
+    settle();
+  }
+
+  // The support screen's purchase form, behind its button.
+  void openSupportPurchaseForm() {
+    openThroughFacade(&Orvek::showAssisstantScreen);
+    const auto screen = std::dynamic_pointer_cast<VCAssistance>(driver_->topController());
+    ASSERT_TRUE(screen) << driver_->dump();
+    const auto form = driver_->cellAt<CellAssistanceHorizotal>(
+        screen->tableView(), platform::ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(form) << driver_->dump();
+    form->btnErrorGold()->sendActionsForControlEvents(platform::ui::ControlEvent::TouchUpInside);
+    settle();
+  }
+
+  void openThroughFacade(void (Orvek::*opener)()) {
+    (*Orvek::getInstance().*opener)();
+    settle();
+    driver_->runUntilIdle();
+  }
+
+  void openHistory() {
+    openThroughFacade(&Orvek::showHistoryTrade);
+    waitForReplies("trans", 1);
+  }
+
+  // A scene the kit pushes or presents in a navigation controller, its bar hidden.
+  void openPresented(const std::string& identifier) {
+    const auto screen = XUtility::getInstance()->getViewController(identifier);
+    ASSERT_TRUE(screen) << identifier;
+    auto navigation = NavigationController::withRoot(screen);
+    navigation->setNavigationBarHidden(true, false);
+    root_vc_->presentViewController(navigation, false);
+    settle();
+    driver_->runUntilIdle();
+  }
+
+  std::string audit() {
+    // A pass may lay out lists whose new cells ask for a pass of their own, as the phone's run
+    // loop would give them on its next turns.
+    for (int pass = 0; pass < 3; ++pass) {
+      window_->layoutIfNeeded();
+    }
+    std::ostringstream report;
+    for (const auto& violation : LayoutAudit::audit(*window_)) {
+      report << "\n  " << violation.view << " " << violation.problem;
+    }
+    return report.str();
+  }
+
+  // With ORVEK_LAYOUT_PICTURES set to a folder, each walked screen is drawn there, to look at.
+  void picture(const std::string& name) {
+    const char* folder = std::getenv("ORVEK_LAYOUT_PICTURES");
+    if (!folder) {
+      return;
+    }
+    std::string file;
+    for (const char c : name) {
+      file += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    }
+    platform::render::Renderer::renderToPng(*window_, std::filesystem::path(folder) / (file + ".png"));
+  }
+
+ private:
+  void fillAccount() {
+    const auto user = UserData::getInstance();
+    user->setPassword("on-file");
+    user->setAddress("12 Hàng Bài, Hoàn Kiếm");
+    user->setBirthday("05/03/2001");
+    user->setCMNDDate("01/02/2015");
+    user->setCMNDLocation("Hà Nội");
+    setCatalogue({{"com.game.gold1", "https://cdn.example.vn/gold1.png", "22000", "100 vàng"},
+                  {"com.game.gold2", "https://cdn.example.vn/gold2.png", "109000", "500 vàng"},
+                  {"card.viettel", "https://cdn.example.vn/card.png", "50000", "250 vàng", 1}});
+  }
+
+  void answerLists() {
+    List mails;
+    for (const char* title : {"Quà tặng tân thủ", "Bảo trì máy chủ lúc 10 giờ", "Sự kiện"}) {
+      mails.push_back(Dictionary{{"title", title}, {"content", "Chào bạn<br>Nhận quà"}, {"id", 1}});
+    }
+    server().answer("inbox", Answer::json(Dictionary{{"status", 1}, {"mails", mails}}));
+    List trades;
+    for (int i = 0; i < 4; ++i) {
+      trades.push_back(Dictionary{{"transid", "GD2026120100" + std::to_string(i)},
+                                  {"time", "2026-12-01 10:20:30"},
+                                  {"type", i % 2 ? "CARD" : "IAP"},
+                                  {"amount", 109000},
+                                  {"gameIcon", "https://cdn.example.vn/icon.png"}});
+    }
+    server().answer("trans", Answer::json(Dictionary{
+                                 {"status", 1}, {"trans", trades}, {"totalPage", 3}, {"curPage", 0}}));
+  }
+};
+
+const Scene kScenes[] = {
+    {"login", [](SceneLayoutTest& t) { t.openLoginScreen(); }},
+    {"register", [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnRegister); }},
+    {"forgot password", [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnForgotPassword); }},
+    {"panel store tab", [](SceneLayoutTest& t) { t.openPanelTab(0); }},
+    {"panel account tab", [](SceneLayoutTest& t) { t.openPanelTab(1); }},
+    {"panel trades tab", [](SceneLayoutTest& t) { t.openPanelTab(2); }},
+    {"panel support tab", [](SceneLayoutTest& t) { t.openPanelTab(3); }},
+    {"panel purchase form", [](SceneLayoutTest& t) { t.openPanelPurchaseForm(); }},
+    {"panel messages tab", [](SceneLayoutTest& t) { t.openPanelTab(4); }},
+    {"trade history", [](SceneLayoutTest& t) { t.openHistory(); }},
+    {"support", [](SceneLayoutTest& t) { t.openThroughFacade(&Orvek::showAssisstantScreen); }},
+    {"support purchase form", [](SceneLayoutTest& t) { t.openSupportPurchaseForm(); }},
+    {"account information", [](SceneLayoutTest& t) { t.openThroughFacade(&Orvek::showUserInfoScreen); }},
+    {"package screen", [](SceneLayoutTest& t) { t.openPresented("VCPaymentInApp"); }},
+    {"profile edit", [](SceneLayoutTest& t) { t.openPresented("VCUpdateProfile"); }},
+    {"older account menu", [](SceneLayoutTest& t) { t.openPresented("VCUserInfo"); }},
+    {"older account form", [](SceneLayoutTest& t) { t.openPresented("VCUpdateUserInfo"); }},
+    {"terms", [](SceneLayoutTest& t) { t.openPresented("RuleViewController"); }},
+    {"web sign-in", [](SceneLayoutTest& t) { t.openPresented("FacebookLoginViewController"); }},
+    {"alert", [](SceneLayoutTest& t) { t.openPresented("AlertVC"); }},
+    {"password confirmation", [](SceneLayoutTest& t) { t.openPresented("VCConfirmPass"); }},
+    {"password popup", [](SceneLayoutTest& t) { t.openPresented("PopUpPasswordViewController"); }},
+};
+
+struct Case {
+  const Scene* scene;
+  const Size* size;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.scene->name << " at " << c.size->name;
+}
+
+std::vector<Case> everyCase() {
+  std::vector<Case> cases;
+  for (const Scene& scene : kScenes) {
+    for (const Size& size : kSizes) {
+      cases.push_back({&scene, &size});
+    }
+  }
+  return cases;
+}
+
+class EveryScene : public SceneLayoutTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(EveryScene, ShowsEveryTextWholeAndNoControlsOverEachOther) {
+  const auto [scene, size] = GetParam();
+  placeOn(*size);
+  scene->open(*this);
+  const std::string where = std::string(scene->name) + " at " + std::string(size->name);
+  const std::string found = audit();
+  picture(where);
+  EXPECT_TRUE(found.empty()) << where << ":" << found;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EveryScene, ::testing::ValuesIn(everyCase()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           bool upper = true;
+                           for (const char c : std::string(info.param.scene->name) + " " +
+                                                   std::string(info.param.size->name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) {
+                               name += upper ? static_cast<char>(std::toupper(c)) : c;
+                               upper = false;
+                             } else {
+                               upper = true;
+                             }
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace orvek::testing

@@ -18,6 +18,22 @@ void CellFourthInfo::setHiddenButton() {
   if (auto align = signoutCenterAlign()) {
     align->setConstant(canEdit ? kSignOutOffsetBesideEdit : 0);
   }
+  setNeedsLayout();
+}
+
+void CellFourthInfo::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  // The alignment is kept as data with no solver behind it: the row applies it, so that the
+  // button alone sits in the middle and beside the edit button sits right of it.
+  const auto signOut = buttonSignOut();
+  const auto align = signoutCenterAlign();
+  const auto holder = signOut ? signOut->superview() : nullptr;
+  if (!signOut || !align || !holder) {
+    return;
+  }
+  auto centre = signOut->center();
+  centre.x = holder->bounds().width() / 2 + align->constant();
+  signOut->setCenter(centre);
 }
 
 void CellFourthInfo::buttonEditClicked(const std::shared_ptr<View>& /*sender*/) {

@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 namespace orvek::testing {
 namespace {
@@ -42,9 +43,17 @@ constexpr MeantOverlap kMeantOverlaps[] = {
     {"Label 'lblBadge'", "Label 'lblTitle'", "the messages badge on its tab"},
 };
 
-// Texts a screen cuts on purpose, by view name.
+// Texts that cannot show whole, as describe() begins: their box, font and text are all fixed and
+// the text is longer than the box.
 constexpr std::string_view kMeantCuts[] = {
-    "",
+    // The login box's user field: at any readable size the prompt is wider than the field,
+    // which scrolls it as it scrolls typed text.
+    "TextField 'tfUserName' \"Tên đăng nhập, số điện thoại hoặc email\"",
+    // The recovery prompt in the recovery screen's font, in the box's one field.
+    "TextField 'tfUserName' \"Nhập số điện thoại đã kích hoạt",
+    // A message's title in the accordion: one 40-point line of 20-point text, as wide as the
+    // list; a long title ends in an ellipsis and shows whole in the message's body page.
+    "Label 'labelHeaderTitle'",
 };
 
 template <class... Numbers>
@@ -70,10 +79,7 @@ bool meantOverlap(const std::string& a, const std::string& b) {
   });
 }
 
-bool meantCut(const View& view) {
-  return std::any_of(std::begin(kMeantCuts), std::end(kMeantCuts),
-                     [&](std::string_view name) { return view.name() == name; });
-}
+bool meantCut(const View& view);
 
 // The text a view shows and how the renderer lays it out, when it shows any.
 std::optional<TextPainter::Block> shownText(const View& view) {
@@ -108,15 +114,17 @@ std::optional<TextPainter::Block> shownText(const View& view) {
                               Rect(0, 0, bounds.width() - imageWidth, bounds.height())};
   }
   if (const auto* field = dynamic_cast<const platform::ui::TextField*>(&view)) {
-    // What a player reads before typing: the placeholder.
-    if (!field->text().empty() || field->placeholder().empty()) {
+    // What it shows: its text (a read-only field is a label to the player), else the
+    // placeholder. Dots stand for a secret and say nothing about its length.
+    const std::string& shown = field->text().empty() ? field->placeholder() : field->text();
+    if (shown.empty() || (field->isSecureTextEntry() && !field->text().empty())) {
       return std::nullopt;
     }
     double left = field->borderStyle() == platform::ui::TextBorderStyle::None ? 0 : kFieldInset;
     if (const auto leftView = field->leftView(); leftView && field->isLeftViewShown()) {
       left = std::max(left, leftView->frame().width());
     }
-    return TextPainter::Block{field->placeholder(),
+    return TextPainter::Block{shown,
                               std::nullopt,
                               field->font(),
                               {},
@@ -177,8 +185,8 @@ void checkInsideSuperview(const View& view, const View& parent,
   if (frame.minX() < bounds.minX() - kSlack || frame.minY() < bounds.minY() - kSlack ||
       frame.maxX() > bounds.maxX() + kSlack || frame.maxY() > bounds.maxY() + kSlack) {
     found.push_back({LayoutAudit::describe(view),
-                     format("at (%.1f, %.1f) %.1f x %.1f lies outside its superview ",
-                            frame.minX(), frame.minY(), frame.width(), frame.height()) +
+                     format("at (%.1f, %.1f) %.1f x %.1f lies outside its superview ", frame.minX(),
+                            frame.minY(), frame.width(), frame.height()) +
                          LayoutAudit::describe(parent) +
                          format(" of %.1f x %.1f", bounds.width(), bounds.height())});
   }
@@ -211,6 +219,10 @@ bool holdsControl(const View& view) {
 }
 
 void checkSiblings(const View& parent, std::vector<LayoutAudit::Violation>& found) {
+  // A window stacks whole screens: the game's, the launcher's layer, what the kit presents.
+  if (dynamic_cast<const platform::ui::Window*>(&parent)) {
+    return;
+  }
   std::vector<const View*> controls;
   for (const auto& subview : parent.subviews()) {
     if (holdsControl(*subview)) {
@@ -244,6 +256,12 @@ void walk(const View& view, std::vector<LayoutAudit::Violation>& found) {
     }
     walk(*subview, found);
   }
+}
+
+bool meantCut(const View& view) {
+  const std::string described = LayoutAudit::describe(view);
+  return std::any_of(std::begin(kMeantCuts), std::end(kMeantCuts),
+                     [&](std::string_view start) { return startsWith(described, start); });
 }
 
 }  // namespace

@@ -270,9 +270,6 @@ struct StillOpen {
   std::string_view fault;
 };
 constexpr StillOpen kStillOpen[] = {
-    {"trade history", "",
-     "the row's columns are too narrow for a trade id and a 16-character time, and the '|' "
-     "separators are fields too narrow to draw"},
     {"register", "phone landscape", "the form's buttons lie below its 375-point row"},
     {"panel support tab", "phone landscape", "the send button lies below its 375-point item"},
     {"panel purchase form", "pad portrait", "the panel keeps its phone size on a pad"},

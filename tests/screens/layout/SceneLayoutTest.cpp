@@ -13,10 +13,12 @@
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
 #include "View/Screen/CellAssistanceHorizotal.h"
+#include "View/Screen/CellFourthInfo.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/MainViewController.h"
 #include "View/Screen/VCAssistance.h"
 #include "View/Screen/VCLogin.h"
+#include "View/Screen/VCUpdateInfo.h"
 #include "platform/foundation/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -241,6 +243,39 @@ const Scene kScenes[] = {
     {"password confirmation", [](SceneLayoutTest& t) { t.openPresented("VCConfirmPass"); }},
     {"password popup", [](SceneLayoutTest& t) { t.openPresented("PopUpPasswordViewController"); }},
 };
+
+// The account screen's sign-out button: alone in the middle of its row, right of the middle
+// beside the edit button, whatever the row's width.
+TEST_F(SceneLayoutTest, SignOutSitsInTheMiddleAloneAndRightOfItBesideEdit) {
+  struct Row {
+    Contact phone;
+    double offset;
+  };
+  const Row rows[] = {{Contact::Missing, 0},
+                      {Contact::Unverified, CellFourthInfo::kSignOutOffsetBesideEdit}};
+  for (const Size& size : kSizes) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(size.name) + (row.offset == 0 ? ", alone" : ", beside edit"));
+      placeOn(size);
+      setContacts(row.phone, Contact::Unverified);
+      openThroughFacade(&Orvek::showUserInfoScreen);
+      const auto screen = std::dynamic_pointer_cast<VCUpdateInfo>(driver_->topController());
+      ASSERT_TRUE(screen) << driver_->dump();
+      std::shared_ptr<CellFourthInfo> actions;
+      const auto table = screen->tableView();
+      for (int r = 0; r < table->numberOfRows(0) && !actions; ++r) {
+        actions = driver_->cellAt<CellFourthInfo>(table, platform::ui::IndexPath::forRow(r, 0));
+      }
+      ASSERT_TRUE(actions) << driver_->dump();
+      actions->layoutIfNeeded();
+      const auto signOut = actions->buttonSignOut();
+      EXPECT_NEAR(signOut->center().x, signOut->superview()->bounds().width() / 2 + row.offset,
+                  0.5);
+      root_vc_->dismissViewController(false);
+      settle();
+    }
+  }
+}
 
 struct Case {
   const Scene* scene;

@@ -10,13 +10,13 @@
 #include "Utility/EventNames.h"
 #include "Utility/StringHelper.h"
 #include "Utility/XUtility.h"
+#include "View/PopUpPasswordViewController.h"
 #include "View/Screen/CellRegisterHorizotal.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/IAPCollectionViewCell.h"
 #include "View/Screen/InfoCollectionViewCell.h"
 #include "View/Screen/MoneyErrorCollectionViewCell.h"
 #include "View/Screen/NotificationCollectionViewCell.h"
-#include "View/PopUpPasswordViewController.h"
 #include "View/Screen/SupportForm.h"
 #include "View/Screen/TagsCollectionViewCell.h"
 #include "View/Screen/TradeHistoryCollectionViewCell.h"
@@ -174,6 +174,13 @@ void MainViewController::addHeaderGradient() {
   gradient.startPoint = {0.5, 0};
   gradient.endPoint = {0.5, 1};
   header->layer().insertSublayerAtBottom(std::move(gradient));
+}
+
+void MainViewController::viewDidLayoutSubviews() {
+  auto header = topMenuView();
+  if (header && !header->layer().sublayers.empty()) {
+    header->layer().sublayers.front().frame = header->bounds();
+  }
 }
 
 // --- Reloads and messages ------------------------------------------------------------------------

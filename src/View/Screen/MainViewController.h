@@ -10,11 +10,11 @@
 
 #include "MenuModel.h"
 #include "NotificationModel.h"
+#include "View/PopUpPasswordViewControllerDelegate.h"
 #include "View/Screen/GameErrorCollectionViewCellDelegate.h"
 #include "View/Screen/InfoCollectionViewCellDelegate.h"
 #include "View/Screen/MoneyErrorCollectionViewCellDelegate.h"
 #include "View/Screen/NotificationCollectionViewCellDelegate.h"
-#include "View/PopUpPasswordViewControllerDelegate.h"
 #include "View/Screen/UpdateInfoCollectionViewCellDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/CollectionViewDataSource.h"
@@ -72,6 +72,8 @@ class MainViewController : public platform::ui::ViewController,
   std::string className() const override { return "MainViewController"; }
 
   void viewDidLoad() override;
+  // Keeps the header's gradient as wide as the header, which grows with the panel.
+  void viewDidLayoutSubviews() override;
 
   // --- State ---------------------------------------------------------------------------------
   // The chosen tab; nothing when the server lists none.

@@ -307,8 +307,6 @@ struct StillOpen {
 constexpr StillOpen kStillOpen[] = {
     {"register", "phone landscape", "the form's buttons lie below its 375-point row"},
     {"panel support tab", "phone landscape", "the send button lies below its 375-point item"},
-    {"panel purchase form", "pad portrait", "the panel keeps its phone size on a pad"},
-    {"panel purchase form", "pad landscape", "the panel keeps its phone size on a pad"},
 };
 
 TEST_P(EveryScene, ShowsEveryTextWholeAndNoControlsOverEachOther) {

@@ -305,8 +305,9 @@ struct StillOpen {
   std::string_view fault;
 };
 constexpr StillOpen kStillOpen[] = {
+    // A landscape game's registration row is as high as the screen; on a phone the form is
+    // taller than that, and its buttons fall below the row.
     {"register", "phone landscape", "the form's buttons lie below its 375-point row"},
-    {"panel support tab", "phone landscape", "the send button lies below its 375-point item"},
 };
 
 TEST_P(EveryScene, ShowsEveryTextWholeAndNoControlsOverEachOther) {

@@ -65,6 +65,7 @@ struct Scene {
 
 class SceneLayoutTest : public StoreFixture {
  public:
+  static constexpr int kTradesTab = 2;
   static constexpr int kSupportTab = 3;
 
   void SetUp() override {
@@ -101,6 +102,10 @@ class SceneLayoutTest : public StoreFixture {
     waitForReplies("inbox", 1);
     pickTab(panel, tab);
     settle();
+    // The trade tab asks for its first page once its item is on screen.
+    if (content(panel) && tab == kTradesTab) {
+      waitForTrades();
+    }
     driver_->runUntilIdle();
     return panel;
   }

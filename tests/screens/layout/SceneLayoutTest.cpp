@@ -16,11 +16,14 @@
 #include "View/Screen/CellFourthInfo.h"
 #include "View/Screen/GameErrorCollectionViewCell.h"
 #include "View/Screen/MainViewController.h"
+#include "View/Screen/NotificationCollectionViewCell.h"
+#include "View/Screen/TagsCollectionViewCell.h"
 #include "View/Screen/VCAssistance.h"
 #include "View/Screen/VCLogin.h"
 #include "View/Screen/VCUpdateInfo.h"
 #include "platform/foundation/Device.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/NavigationController.h"
@@ -67,6 +70,7 @@ class SceneLayoutTest : public StoreFixture {
  public:
   static constexpr int kTradesTab = 2;
   static constexpr int kSupportTab = 3;
+  static constexpr int kMessagesTab = 4;
 
   void SetUp() override {
     StoreFixture::SetUp();
@@ -279,6 +283,69 @@ TEST_F(SceneLayoutTest, SignOutSitsInTheMiddleAloneAndRightOfItBesideEdit) {
       root_vc_->dismissViewController(false);
       settle();
     }
+  }
+}
+
+// The messages tab draws each title (an accordion header) on its row of the title list, over
+// that row's separator line, at every size.
+TEST_F(SceneLayoutTest, MessageTitlesSitOnTheirRowsOfTheTitleList) {
+  std::size_t opened = 0;
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    placeOn(size);
+    const auto panel = open();
+    ASSERT_TRUE(panel);
+    // Each panel asks for the inbox anew.
+    waitForReplies("inbox", ++opened);
+    pickTab(panel, kMessagesTab);
+    settle();
+    const auto messages = content<NotificationCollectionViewCell>(panel);
+    ASSERT_TRUE(messages) << driver_->dump();
+    const auto titles = messages->collectionView();
+    const auto accordion = messages->tblView();
+    accordion->layoutIfNeeded();
+    ASSERT_EQ(titles->numberOfItems(0), 3);
+    for (int message = 0; message < 3; ++message) {
+      const auto row = titles->frameForItem(platform::ui::IndexPath::forItem(message, 0));
+      const auto header = accordion->headerView(message);
+      ASSERT_TRUE(row && header) << "message " << message << "\n" << driver_->dump();
+      const auto rowInWindow = titles->convertRectTo(*row, nullptr);
+      const auto headerInWindow = accordion->convertRectTo(header->frame(), nullptr);
+      EXPECT_NEAR(headerInWindow.minY(), rowInWindow.minY(), 0.5) << "message " << message;
+    }
+    close(panel);
+  }
+}
+
+// A tab's title shows in one line, and the messages badge sits beside it in the middle of the
+// tab, not floating above a wrapped title.
+TEST_F(SceneLayoutTest, TabTitlesTakeOneLineWithTheBadgeBesideTheTitle) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    placeOn(size);
+    const auto panel = open();
+    ASSERT_TRUE(panel);
+    for (int index = 0; index < 5; ++index) {
+      const auto tab = tabAt(panel, index);
+      ASSERT_TRUE(tab) << driver_->dump();
+      tab->layoutIfNeeded();
+      const auto title = tab->labelTags();
+      const auto text = platform::render::TextPainter::measure(
+          {title->text(), std::nullopt, title->font(), title->textColor(), title->textAlignment(),
+           0, platform::ui::Rect(0, 0, title->bounds().width(), 1e4)});
+      const double oneLine = title->font().pointSize() * 1.5;
+      EXPECT_LT(text.size.height, oneLine) << title->text() << " wraps";
+      const auto badge = tab->ImageNotify();
+      if (badge->isHidden()) {
+        continue;
+      }
+      const double titleMiddle = title->frame().midY();
+      EXPECT_NEAR(badge->frame().midY(), titleMiddle, text.size.height / 2)
+          << "the badge floats away from " << title->text();
+      EXPECT_GE(badge->frame().minX(), title->frame().minX() + text.size.width)
+          << "the badge covers " << title->text();
+    }
+    close(panel);
   }
 }
 

@@ -173,11 +173,14 @@ void checkText(const View& view, std::vector<LayoutAudit::Violation>& found) {
   }
 }
 
-// A frame that leaves its superview shows its text cut or over its neighbours; a scroll view's
-// content may leave it, as the player scrolls to it.
+bool holdsControl(const View& view);
+
+// A control (or a group of them) that leaves its superview shows cut or over its neighbours; a
+// scroll view's content may leave it, as the player scrolls to it.
 void checkInsideSuperview(const View& view, const View& parent,
                           std::vector<LayoutAudit::Violation>& found) {
-  if (!shownText(view) || dynamic_cast<const platform::ui::ScrollView*>(&parent)) {
+  if (!holdsControl(view) || dynamic_cast<const platform::ui::ScrollView*>(&parent) ||
+      dynamic_cast<const platform::ui::Window*>(&parent)) {
     return;
   }
   const Rect frame = view.frame();

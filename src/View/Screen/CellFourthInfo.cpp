@@ -31,9 +31,16 @@ void CellFourthInfo::layoutSubviews() {
   if (!signOut || !align || !holder) {
     return;
   }
+  const double middle = holder->bounds().width() / 2;
   auto centre = signOut->center();
-  centre.x = holder->bounds().width() / 2 + align->constant();
+  centre.x = middle + align->constant();
   signOut->setCenter(centre);
+  // The edit button mirrors it across the middle, so the pair stays centred on any width.
+  if (const auto edit = buttonEdit(); edit && edit->superview() == holder) {
+    auto editCentre = edit->center();
+    editCentre.x = middle - align->constant();
+    edit->setCenter(editCentre);
+  }
 }
 
 void CellFourthInfo::buttonEditClicked(const std::shared_ptr<View>& /*sender*/) {

@@ -253,8 +253,8 @@ const Scene kScenes[] = {
     {"password popup", [](SceneLayoutTest& t) { t.openPresented("PopUpPasswordViewController"); }},
 };
 
-// The account screen's sign-out button: alone in the middle of its row, right of the middle
-// beside the edit button, whatever the row's width.
+// The account screen's sign-out button: alone in the middle of its row; beside the edit button,
+// the pair centred on the row, whatever the row's width.
 TEST_F(SceneLayoutTest, SignOutSitsInTheMiddleAloneAndRightOfItBesideEdit) {
   struct Row {
     Contact phone;
@@ -278,8 +278,11 @@ TEST_F(SceneLayoutTest, SignOutSitsInTheMiddleAloneAndRightOfItBesideEdit) {
       ASSERT_TRUE(actions) << driver_->dump();
       actions->layoutIfNeeded();
       const auto signOut = actions->buttonSignOut();
-      EXPECT_NEAR(signOut->center().x, signOut->superview()->bounds().width() / 2 + row.offset,
-                  0.5);
+      const double middle = signOut->superview()->bounds().width() / 2;
+      EXPECT_NEAR(signOut->center().x, middle + row.offset, 0.5);
+      if (row.offset > 0) {
+        EXPECT_NEAR(actions->buttonEdit()->center().x, middle - row.offset, 0.5);
+      }
       root_vc_->dismissViewController(false);
       settle();
     }

@@ -1,7 +1,6 @@
 #include "screens/layout/LayoutAudit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,7 +8,6 @@
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ReusableCell.h"
 #include "platform/ui/ScrollView.h"
@@ -36,11 +34,14 @@ constexpr double kFieldInset = 7;
 struct MeantOverlap {
   std::string_view first;
   std::string_view second;
-  std::string_view why;
 };
+// Pictures are not compared (a label on an image is drawing, not two controls), nor are lists
+// (the messages accordion lies over its title list's separators).
 constexpr MeantOverlap kMeantOverlaps[] = {
-    // A tab's unread count sits on the tab's top right corner.
-    {"Label 'lblBadge'", "Label 'lblTitle'", "the messages badge on its tab"},
+    // The account tab's contacts: a clear button over each address makes the whole line a tap
+    // target for updating it.
+    {"Button 'buttonMailUpdate'", "Label 'labelMail'"},
+    {"Button 'buttonPhoneUpdate'", "Label 'labelPhone'"},
 };
 
 // Texts that cannot show whole, as describe() begins: their box, font and text are all fixed and
@@ -79,7 +80,11 @@ bool meantOverlap(const std::string& a, const std::string& b) {
   });
 }
 
-bool meantCut(const View& view);
+bool meantCut(const View& view) {
+  const std::string described = LayoutAudit::describe(view);
+  return std::any_of(std::begin(kMeantCuts), std::end(kMeantCuts),
+                     [&](std::string_view start) { return startsWith(described, start); });
+}
 
 // The text a view shows and how the renderer lays it out, when it shows any.
 std::optional<TextPainter::Block> shownText(const View& view) {
@@ -173,28 +178,6 @@ void checkText(const View& view, std::vector<LayoutAudit::Violation>& found) {
   }
 }
 
-bool holdsControl(const View& view);
-
-// A control (or a group of them) that leaves its superview shows cut or over its neighbours; a
-// scroll view's content may leave it, as the player scrolls to it.
-void checkInsideSuperview(const View& view, const View& parent,
-                          std::vector<LayoutAudit::Violation>& found) {
-  if (!holdsControl(view) || dynamic_cast<const platform::ui::ScrollView*>(&parent) ||
-      dynamic_cast<const platform::ui::Window*>(&parent)) {
-    return;
-  }
-  const Rect frame = view.frame();
-  const Rect bounds = parent.bounds();
-  if (frame.minX() < bounds.minX() - kSlack || frame.minY() < bounds.minY() - kSlack ||
-      frame.maxX() > bounds.maxX() + kSlack || frame.maxY() > bounds.maxY() + kSlack) {
-    found.push_back({LayoutAudit::describe(view),
-                     format("at (%.1f, %.1f) %.1f x %.1f lies outside its superview ", frame.minX(),
-                            frame.minY(), frame.width(), frame.height()) +
-                         LayoutAudit::describe(parent) +
-                         format(" of %.1f x %.1f", bounds.width(), bounds.height())});
-  }
-}
-
 // Views a player reads or touches; plain backgrounds may sit under them.
 bool isControl(const View& view) {
   if (shownText(view)) {
@@ -219,6 +202,26 @@ bool holdsControl(const View& view) {
   }
   return std::any_of(view.subviews().begin(), view.subviews().end(),
                      [](const auto& subview) { return holdsControl(*subview); });
+}
+
+// A control (or a group of them) that leaves its superview shows cut or over its neighbours; a
+// scroll view's content may leave it, as the player scrolls to it.
+void checkInsideSuperview(const View& view, const View& parent,
+                          std::vector<LayoutAudit::Violation>& found) {
+  if (!holdsControl(view) || dynamic_cast<const platform::ui::ScrollView*>(&parent) ||
+      dynamic_cast<const platform::ui::Window*>(&parent)) {
+    return;
+  }
+  const Rect frame = view.frame();
+  const Rect bounds = parent.bounds();
+  if (frame.minX() < bounds.minX() - kSlack || frame.minY() < bounds.minY() - kSlack ||
+      frame.maxX() > bounds.maxX() + kSlack || frame.maxY() > bounds.maxY() + kSlack) {
+    found.push_back({LayoutAudit::describe(view),
+                     format("at (%.1f, %.1f) %.1f x %.1f lies outside its superview ", frame.minX(),
+                            frame.minY(), frame.width(), frame.height()) +
+                         LayoutAudit::describe(parent) +
+                         format(" of %.1f x %.1f", bounds.width(), bounds.height())});
+  }
 }
 
 void checkSiblings(const View& parent, std::vector<LayoutAudit::Violation>& found) {
@@ -259,12 +262,6 @@ void walk(const View& view, std::vector<LayoutAudit::Violation>& found) {
     }
     walk(*subview, found);
   }
-}
-
-bool meantCut(const View& view) {
-  const std::string described = LayoutAudit::describe(view);
-  return std::any_of(std::begin(kMeantCuts), std::end(kMeantCuts),
-                     [&](std::string_view start) { return startsWith(described, start); });
 }
 
 }  // namespace

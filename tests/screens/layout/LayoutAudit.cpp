@@ -204,11 +204,13 @@ bool holdsControl(const View& view) {
                      [](const auto& subview) { return holdsControl(*subview); });
 }
 
-// A control (or a group of them) that leaves its superview shows cut or over its neighbours; a
-// scroll view's content may leave it, as the player scrolls to it.
+// A control, a group of them or a list that leaves its superview shows cut or over its
+// neighbours (a list's own scrolling cannot bring back what lies outside its frame); a scroll
+// view's content may leave it, as the player scrolls to it.
 void checkInsideSuperview(const View& view, const View& parent,
                           std::vector<LayoutAudit::Violation>& found) {
-  if (!holdsControl(view) || dynamic_cast<const platform::ui::ScrollView*>(&parent) ||
+  const bool list = isShown(view) && dynamic_cast<const platform::ui::ScrollView*>(&view);
+  if ((!list && !holdsControl(view)) || dynamic_cast<const platform::ui::ScrollView*>(&parent) ||
       dynamic_cast<const platform::ui::Window*>(&parent)) {
     return;
   }

@@ -373,25 +373,8 @@ std::vector<Case> everyCase() {
 
 class EveryScene : public SceneLayoutTest, public ::testing::WithParamInterface<Case> {};
 
-// Layouts found wrong and not mended yet: each is skipped, and says why, until its mend lands.
-struct StillOpen {
-  std::string_view scene;
-  std::string_view size;  // empty: every size
-  std::string_view fault;
-};
-constexpr StillOpen kStillOpen[] = {
-    // A landscape game's registration row is as high as the screen; on a phone the form is
-    // taller than that, and its buttons fall below the row.
-    {"register", "phone landscape", "the form's buttons lie below its 375-point row"},
-};
-
 TEST_P(EveryScene, ShowsEveryTextWholeAndNoControlsOverEachOther) {
   const auto [scene, size] = GetParam();
-  for (const StillOpen& open : kStillOpen) {
-    if (open.scene == scene->name && (open.size.empty() || open.size == size->name)) {
-      GTEST_SKIP() << "not mended yet: " << open.fault;
-    }
-  }
   placeOn(*size);
   scene->open(*this);
   const std::string where = std::string(scene->name) + " at " + std::string(size->name);

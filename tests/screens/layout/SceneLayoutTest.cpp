@@ -320,6 +320,20 @@ TEST_F(SceneLayoutTest, MessageTitlesSitOnTheirRowsOfTheTitleList) {
   }
 }
 
+// The panel's header is drawn with a gradient as wide as the header, which grows with the panel.
+TEST_F(SceneLayoutTest, HeaderGradientSpansTheHeaderAtEverySize) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    placeOn(size);
+    const auto panel = open();
+    ASSERT_TRUE(panel);
+    const auto header = panel->topMenuView();
+    ASSERT_TRUE(header && !header->layer().sublayers.empty()) << driver_->dump();
+    EXPECT_EQ(header->layer().sublayers.front().frame.size, header->bounds().size);
+    close(panel);
+  }
+}
+
 // A tab's title shows in one line, and the messages badge sits beside it in the middle of the
 // tab, not floating above a wrapped title.
 TEST_F(SceneLayoutTest, TabTitlesTakeOneLineWithTheBadgeBesideTheTitle) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
 #include "View/Screen/CellAssistanceHorizotal.h"
@@ -40,8 +39,8 @@ using platform::List;
 using platform::ui::InterfaceOrientation;
 using platform::ui::NavigationController;
 
-// A device the kit's screens must fit: a small phone and a pad, each held both ways. The game
-// says which way it plays (the portrait flag) and holds the device that way.
+// A device the kit's screens must fit: a phone and a pad (their portrait sizes), each held both
+// ways. The game says which way it plays (the portrait flag) and holds the device that way.
 struct Size {
   std::string_view name;
   double width;
@@ -60,9 +59,11 @@ const Size kSizes[] = {
 };
 
 class SceneLayoutTest;
-// A screen as a player reaches it, with data enough that its lists show rows.
+// A screen as a player reaches it, with data enough that its lists show rows, and the class of
+// the controller that then shows.
 struct Scene {
   std::string_view name;
+  std::string_view controller;
   std::function<void(SceneLayoutTest&)> open;
 };
 
@@ -141,7 +142,7 @@ class SceneLayoutTest : public StoreFixture {
     const auto form = driver_->cellAt<CellAssistanceHorizotal>(
         screen->tableView(), platform::ui::IndexPath::forRow(0, 0));
     ASSERT_TRUE(form) << driver_->dump();
-    form->btnErrorGold()->sendActionsForControlEvents(platform::ui::ControlEvent::TouchUpInside);
+    tap(form->btnErrorGold());
     settle();
   }
 
@@ -228,29 +229,41 @@ class SceneLayoutTest : public StoreFixture {
 };
 
 const Scene kScenes[] = {
-    {"login", [](SceneLayoutTest& t) { t.openLoginScreen(); }},
-    {"register", [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnRegister); }},
-    {"forgot password", [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnForgotPassword); }},
-    {"panel store tab", [](SceneLayoutTest& t) { t.openPanelTab(0); }},
-    {"panel account tab", [](SceneLayoutTest& t) { t.openPanelTab(1); }},
-    {"panel trades tab", [](SceneLayoutTest& t) { t.openPanelTab(2); }},
-    {"panel support tab", [](SceneLayoutTest& t) { t.openPanelTab(3); }},
-    {"panel purchase form", [](SceneLayoutTest& t) { t.openPanelPurchaseForm(); }},
-    {"panel messages tab", [](SceneLayoutTest& t) { t.openPanelTab(4); }},
-    {"trade history", [](SceneLayoutTest& t) { t.openHistory(); }},
-    {"support", [](SceneLayoutTest& t) { t.openThroughFacade(&Orvek::showAssisstantScreen); }},
-    {"support purchase form", [](SceneLayoutTest& t) { t.openSupportPurchaseForm(); }},
-    {"account information",
+    {"login", "VCLogin", [](SceneLayoutTest& t) { t.openLoginScreen(); }},
+    {"register", "VCRegisterNew",
+     [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnRegister); }},
+    {"forgot password", "VCForgotPassword",
+     [](SceneLayoutTest& t) { t.openFromLogin(&VCLogin::onBtnForgotPassword); }},
+    {"panel store tab", "MainViewController", [](SceneLayoutTest& t) { t.openPanelTab(0); }},
+    {"panel account tab", "MainViewController", [](SceneLayoutTest& t) { t.openPanelTab(1); }},
+    {"panel trades tab", "MainViewController", [](SceneLayoutTest& t) { t.openPanelTab(2); }},
+    {"panel support tab", "MainViewController", [](SceneLayoutTest& t) { t.openPanelTab(3); }},
+    {"panel purchase form", "MainViewController",
+     [](SceneLayoutTest& t) { t.openPanelPurchaseForm(); }},
+    {"panel messages tab", "MainViewController", [](SceneLayoutTest& t) { t.openPanelTab(4); }},
+    {"trade history", "VCHistoryTrade", [](SceneLayoutTest& t) { t.openHistory(); }},
+    {"support", "VCAssistance",
+     [](SceneLayoutTest& t) { t.openThroughFacade(&Orvek::showAssisstantScreen); }},
+    {"support purchase form", "VCAssistance",
+     [](SceneLayoutTest& t) { t.openSupportPurchaseForm(); }},
+    {"account information", "VCUpdateInfo",
      [](SceneLayoutTest& t) { t.openThroughFacade(&Orvek::showUserInfoScreen); }},
-    {"package screen", [](SceneLayoutTest& t) { t.openPresented("VCPaymentInApp"); }},
-    {"profile edit", [](SceneLayoutTest& t) { t.openPresented("VCUpdateProfile"); }},
-    {"older account menu", [](SceneLayoutTest& t) { t.openPresented("VCUserInfo"); }},
-    {"older account form", [](SceneLayoutTest& t) { t.openPresented("VCUpdateUserInfo"); }},
-    {"terms", [](SceneLayoutTest& t) { t.openPresented("RuleViewController"); }},
-    {"web sign-in", [](SceneLayoutTest& t) { t.openPresented("FacebookLoginViewController"); }},
-    {"alert", [](SceneLayoutTest& t) { t.openPresented("AlertVC"); }},
-    {"password confirmation", [](SceneLayoutTest& t) { t.openPresented("VCConfirmPass"); }},
-    {"password popup", [](SceneLayoutTest& t) { t.openPresented("PopUpPasswordViewController"); }},
+    {"package screen", "VCPaymentInApp",
+     [](SceneLayoutTest& t) { t.openPresented("VCPaymentInApp"); }},
+    {"profile edit", "VCUpdateProfile",
+     [](SceneLayoutTest& t) { t.openPresented("VCUpdateProfile"); }},
+    {"older account menu", "VCUserInfo", [](SceneLayoutTest& t) { t.openPresented("VCUserInfo"); }},
+    {"older account form", "VCUpdateUserInfo",
+     [](SceneLayoutTest& t) { t.openPresented("VCUpdateUserInfo"); }},
+    {"terms", "RuleViewController",
+     [](SceneLayoutTest& t) { t.openPresented("RuleViewController"); }},
+    {"web sign-in", "FacebookLoginViewController",
+     [](SceneLayoutTest& t) { t.openPresented("FacebookLoginViewController"); }},
+    {"alert", "AlertVC", [](SceneLayoutTest& t) { t.openPresented("AlertVC"); }},
+    {"password confirmation", "VCConfirmPass",
+     [](SceneLayoutTest& t) { t.openPresented("VCConfirmPass"); }},
+    {"password popup", "PopUpPasswordViewController",
+     [](SceneLayoutTest& t) { t.openPresented("PopUpPasswordViewController"); }},
 };
 
 // The account screen's sign-out button: alone in the middle of its row; beside the edit button,
@@ -392,6 +405,10 @@ TEST_P(EveryScene, ShowsEveryTextWholeAndNoControlsOverEachOther) {
   placeOn(*size);
   scene->open(*this);
   const std::string where = std::string(scene->name) + " at " + std::string(size->name);
+  const auto shown = driver_->topController();
+  ASSERT_TRUE(shown && shown->className() == scene->controller)
+      << where << ": the " << scene->controller << " screen did not open\n"
+      << driver_->dump();
   const std::string found = audit();
   picture(where);
   EXPECT_TRUE(found.empty()) << where << ":" << found;

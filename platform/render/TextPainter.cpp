@@ -350,4 +350,37 @@ double TextPainter::width(cairo_t* context, std::string_view text, const Font& f
   return width / double{PANGO_SCALE};
 }
 
+TextPainter::Measurement TextPainter::measure(const Text& block) {
+  // Measuring draws nothing: a one-pixel surface gives pango the same metrics as a picture.
+  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  const ContextPtr context(cairo_create(surface.get()));
+  const auto laidOut =
+      layout(context.get(), block,
+             block.attributed ? std::string_view(block.attributed->string()) : block.text);
+  Measurement measured;
+  int width = 0;
+  int height = 0;
+  pango_layout_get_size(laidOut.get(), &width, &height);
+  measured.size = {width / double{PANGO_SCALE}, height / double{PANGO_SCALE}};
+  measured.ellipsized = pango_layout_is_ellipsized(laidOut.get());
+  // A break the word-wrap could not place at a space falls between two letters.
+  const char* text = pango_layout_get_text(laidOut.get());
+  const auto isLetter = [](gunichar c) { return g_unichar_isalnum(c) != 0; };
+  for (GSList* line = pango_layout_get_lines_readonly(laidOut.get()); line && line->next;
+       line = line->next) {
+    const auto* current = static_cast<PangoLayoutLine*>(line->data);
+    const int end = current->start_index + current->length;
+    if (current->length <= 0) {
+      continue;
+    }
+    const char* at = text + end;
+    const gunichar before = g_utf8_get_char(g_utf8_prev_char(at));
+    const gunichar after = g_utf8_get_char(at);
+    if (isLetter(before) && isLetter(after)) {
+      measured.brokenMidWord = true;
+    }
+  }
+  return measured;
+}
+
 }  // namespace platform::render

@@ -36,6 +36,17 @@ class TextPainter {
   // The layouts kept between frames.
   static constexpr std::size_t kCachedLayouts = 64;
 
+  // How a block lays out in its rect, as draw() would lay it out: for checks that a text shows
+  // whole.
+  struct Measurement {
+    platform::ui::Size size;
+    // The last shown line ends with an ellipsis.
+    bool ellipsized = false;
+    // A line ends inside a word that was too long for the width.
+    bool brokenMidWord = false;
+  };
+  static Measurement measure(const Text& block);
+
  private:
   static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown);
 };

@@ -18,6 +18,29 @@ void CellFourthInfo::setHiddenButton() {
   if (auto align = signoutCenterAlign()) {
     align->setConstant(canEdit ? kSignOutOffsetBesideEdit : 0);
   }
+  setNeedsLayout();
+}
+
+void CellFourthInfo::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  // The alignment is kept as data with no solver behind it: the row applies it, so that the
+  // button alone sits in the middle and beside the edit button sits right of it.
+  const auto signOut = buttonSignOut();
+  const auto align = signoutCenterAlign();
+  const auto holder = signOut ? signOut->superview() : nullptr;
+  if (!signOut || !align || !holder) {
+    return;
+  }
+  const double middle = holder->bounds().width() / 2;
+  auto centre = signOut->center();
+  centre.x = middle + align->constant();
+  signOut->setCenter(centre);
+  // The edit button mirrors it across the middle, so the pair stays centred on any width.
+  if (const auto edit = buttonEdit(); edit && edit->superview() == holder) {
+    auto editCentre = edit->center();
+    editCentre.x = middle - align->constant();
+    edit->setCenter(editCentre);
+  }
 }
 
 void CellFourthInfo::buttonEditClicked(const std::shared_ptr<View>& /*sender*/) {

@@ -45,6 +45,10 @@ class CellFourthInfo : public platform::ui::TableViewCell {
 
   std::shared_ptr<platform::ui::Button> buttonEdit() const { return buttonEdit_.lock(); }
   std::shared_ptr<platform::ui::Button> buttonSignOut() const { return buttonSignOut_.lock(); }
+
+  // Puts the sign-out button's centre the alignment's constant right of the row's centre, and
+  // the edit button's as far left of it.
+  void layoutSubviews() override;
   std::shared_ptr<platform::ui::LayoutConstraint> signoutCenterAlign() const {
     return signoutCenterAlign_.lock();
   }

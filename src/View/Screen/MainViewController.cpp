@@ -176,6 +176,13 @@ void MainViewController::addHeaderGradient() {
   header->layer().insertSublayerAtBottom(std::move(gradient));
 }
 
+void MainViewController::viewDidLayoutSubviews() {
+  auto header = topMenuView();
+  if (header && !header->layer().sublayers.empty()) {
+    header->layer().sublayers.front().frame = header->bounds();
+  }
+}
+
 // --- Reloads and messages ------------------------------------------------------------------------
 
 void MainViewController::reloadData() {

@@ -73,6 +73,8 @@ class MainViewController : public platform::ui::ViewController,
   std::string className() const override { return "MainViewController"; }
 
   void viewDidLoad() override;
+  // Keeps the header's gradient as wide as the header, which grows with the panel.
+  void viewDidLayoutSubviews() override;
 
   // --- State ---------------------------------------------------------------------------------
   // The chosen tab; nothing when the server lists none.

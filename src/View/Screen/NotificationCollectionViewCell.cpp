@@ -228,6 +228,7 @@ std::shared_ptr<View> NotificationCollectionViewCell::viewForHeader(TableView& t
   header->setTag(section);
   auto label = std::make_shared<platform::ui::Label>(
       platform::ui::Rect(kHeaderInset, 0, tableView.frame().width() - kHeaderInset, kHeaderHeight));
+  label->setName("labelHeaderTitle");
   label->setBackgroundColor(platform::ui::Color::clear());
   label->setFont(platform::ui::Font::systemFont(kHeaderFontSize));
   const NotificationModel* message = messageAt(section);

@@ -6,6 +6,7 @@
 #include "Utility/EventNames.h"
 #include "Utility/ImageHelper.h"
 #include "Utility/XUtility.h"
+#include "View/Screen/CardFrame.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -57,6 +58,12 @@ std::shared_ptr<VCForgotPassword> VCForgotPassword::self() {
 }
 
 // --- Load ----------------------------------------------------------------------------------------
+
+void VCForgotPassword::viewDidLayoutSubviews() {
+  if (const auto card = masterView()) {
+    CardFrame::fit(*card, card->contentSize().height);
+  }
+}
 
 void VCForgotPassword::viewDidLoad() {
   VCBase::viewDidLoad();

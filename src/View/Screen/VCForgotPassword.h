@@ -52,6 +52,8 @@ class VCForgotPassword : public VCBase,
   std::string className() const override { return "VCForgotPassword"; }
 
   void viewDidLoad() override;
+  // Fits the form's card to the screen it shows on.
+  void viewDidLayoutSubviews() override;
 
   // --- Actions -------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "Orvek.h"
 #include "Utility/EventNames.h"
 #include "Utility/XUtility.h"
+#include "View/Screen/CardFrame.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -42,6 +43,12 @@ std::shared_ptr<platform::ui::NavigationController> VCRegisterNew::navigation() 
 }
 
 // --- Load and rotation ---------------------------------------------------------------------------
+
+void VCRegisterNew::viewDidLayoutSubviews() {
+  if (const auto table = tableView()) {
+    CardFrame::fit(*table, kPortraitRowHeight);
+  }
+}
 
 void VCRegisterNew::viewDidLoad() {
   VCBase::viewDidLoad();

@@ -39,6 +39,8 @@ class VCRegisterNew : public VCBase,
   std::string className() const override { return "VCRegisterNew"; }
 
   void viewDidLoad() override;
+  // Fits the form's card to the screen it shows on.
+  void viewDidLayoutSubviews() override;
   void willAnimateRotationToInterfaceOrientation(platform::ui::InterfaceOrientation orientation,
                                                  double duration) override;
 

@@ -1,20 +1,13 @@
 #include "examples/demo-game/DemoGame.h"
 
-#include "Orvek.h"
-#include "Utility/EventNames.h"
+#include <orvek/Events.h>
+#include <orvek/Host.h>
+#include <orvek/Kit.h>
+
 #include "examples/demo-game/CatalogueStore.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Environment.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 
@@ -53,7 +46,8 @@ void DemoGame::launch(const GameFolders& folders) {
 
   // The store of a device without one: purchases go through, nothing is charged. Installed
   // before the kit starts, which watches the store's queue from then on.
-  platform::services::Services::setStore(std::make_shared<CatalogueStore>());
+  store_ = std::make_shared<CatalogueStore>();
+  platform::services::Services::setStore(store_);
 
   window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
   gameScreen_ = std::make_shared<platform::ui::ViewController>();
@@ -94,6 +88,7 @@ void DemoGame::listenToTheKit() {
   });
   facade->handlePaymentWithCompletion([this](const platform::Value& payload) {
     ++payments_;
+    lastPayment_ = payload;
     narrator_.callback("payment", payload);
   });
   facade->handleShowSDKCompletion([this] { narrator_.callback("kit screens shown"); });

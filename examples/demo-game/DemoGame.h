@@ -17,6 +17,7 @@ class Window;
 
 namespace orvek::demo {
 
+class CatalogueStore;
 class Narrator;
 
 // Where the game finds its files.
@@ -65,6 +66,9 @@ class DemoGame {
   std::size_t logouts() const { return logouts_; }
   std::size_t payments() const { return payments_; }
   const platform::Value& lastLogin() const { return lastLogin_; }
+  const platform::Value& lastPayment() const { return lastPayment_; }
+  // The device's store, which sells what the account server's catalogue lists.
+  const CatalogueStore& store() const { return *store_; }
 
  private:
   void listenToTheKit();
@@ -83,6 +87,8 @@ class DemoGame {
   std::size_t payments_ = 0;
   std::size_t toastsReported_ = 0;
   platform::Value lastLogin_;
+  platform::Value lastPayment_;
+  std::shared_ptr<CatalogueStore> store_;
 };
 
 }  // namespace orvek::demo

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <orvek/Host.h>
 #include "examples/demo-game/DemoBundle.h"
 #include "examples/demo-game/DemoGame.h"
 #include "examples/demo-game/EmbeddedServer.h"
@@ -13,7 +14,6 @@
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
 #include "examples/demo-game/TemporaryFolder.h"
-#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 

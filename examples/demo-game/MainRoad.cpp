@@ -1,51 +1,41 @@
 #include "examples/demo-game/MainRoad.h"
 
+#include <orvek/Host.h>
+#include <orvek/Kit.h>
+
+#include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
-#include "Controller/APIHandler.h"
-#include "Data/SDKConfig.h"
-#include "Data/UserData.h"
-#include "Orvek.h"
-#include "Utility/EventNames.h"
-#include "Utility/IAPUtility.h"
-#include "View/ATControl/ATButton.h"
-#include "View/ATView.h"
-#include "View/Screen/CellButtonTransactionCollectionViewCell.h"
-#include "View/Screen/GameErrorCollectionViewCell.h"
-#include "View/Screen/IAPCollectionViewCell.h"
-#include "View/Screen/InfoCollectionViewCell.h"
-#include "View/Screen/MainViewController.h"
-#include "View/Screen/MoneyErrorCollectionViewCell.h"
-#include "View/Screen/NotificationCollectionViewCell.h"
-#include "View/Screen/StorePackages.h"
-#include "View/Screen/TradeHistoryCollectionViewCell.h"
-#include "View/Screen/UpdateInfoCollectionViewCell.h"
-#include "View/Screen/VCAssistance.h"
-#include "View/Screen/WebviewCollectionViewCell.h"
+#include "examples/demo-game/CatalogueStore.h"
 #include "examples/demo-game/DemoGame.h"
 #include "examples/demo-game/EmbeddedServer.h"
 #include "examples/demo-game/Narrator.h"
 #include "examples/demo-game/StepFailure.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewCell.h"
-#include "platform/ui/SegmentedControl.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 
 namespace {
 
+// The kit's screens and the panel's content items, by the class names the screen dump shows.
 constexpr const char* kLoginScreenClass = "VCLogin";
+constexpr const char* kPanelClass = "MainViewController";
+constexpr const char* kSupportScreenClass = "VCAssistance";
+constexpr const char* kLauncherClass = "ATButton";
+constexpr const char* kTabClass = "TagsCollectionViewCell";
+constexpr const char* kAccountContent = "InfoCollectionViewCell";
+constexpr const char* kEditFormContent = "UpdateInfoCollectionViewCell";
+constexpr const char* kStoreContent = "IAPCollectionViewCell";
+constexpr const char* kPackageClass = "IAPItemCollectionViewCell";
+constexpr const char* kTradeContent = "TradeHistoryCollectionViewCell";
+constexpr const char* kMessagesContent = "NotificationCollectionViewCell";
+constexpr const char* kMessageTitleClass = "LabelOnlyCollectionViewCell";
+constexpr const char* kMessagePageContent = "WebviewCollectionViewCell";
+constexpr const char* kGameProblemContent = "GameErrorCollectionViewCell";
+constexpr const char* kPaymentProblemContent = "MoneyErrorCollectionViewCell";
 // What the profile edit writes into the player's address.
 constexpr const char* kNewAddress = "12 Lý Thái Tổ, Hà Nội";
-// The store purchase's type in the catalogue.
-constexpr std::int64_t kStorePurchase = 4;
 
 std::string inQuotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -69,16 +59,16 @@ void MainRoad::walk() {
     showLoginScreen();
     playNow();
   }
-  auto panel = tapLauncherForMainPanel();
-  showAccountTab(panel);
-  buyOnStoreTab(panel);
+  tapLauncherForMainPanel();
+  showAccountTab();
+  buyOnStoreTab();
   payWithCoins();
-  panel = tapLauncherForMainPanel();
-  pageTradeHistory(panel);
-  readMessage(panel);
-  sendSupportForms(panel);
-  editProfile(panel);
-  signOut(panel);
+  tapLauncherForMainPanel();
+  pageTradeHistory();
+  readMessage();
+  sendSupportForms();
+  editProfile();
+  signOut();
   passwordLogin();
   sendFromSupportScreen();
   showRememberedAccount();
@@ -133,7 +123,7 @@ void MainRoad::playNow() {
   waitFor([&] { return game_.logins() > logins; }, "the quick-play login");
   narrator_.say("the game is told who plays: " + game_.lastLogin()["username"].textOrEmpty() +
                 " (user id " + game_.lastLogin()["userID"].textOrEmpty() + ")");
-  if (topScreen() && topScreen()->className() == kLoginScreenClass) {
+  if (screenIs(kLoginScreenClass)) {
     throw StepFailure("the login screen is still open after the login");
   }
 }
@@ -162,57 +152,49 @@ void MainRoad::payWithCoins() {
   narrator_.screen(*game_.window());
 }
 
-std::shared_ptr<MainViewController> MainRoad::tapLauncherForMainPanel() {
+void MainRoad::tapLauncherForMainPanel() {
   narrator_.step("Tap the launcher: the main panel");
-  // The panel lists the tabs of the server's configuration, which comes after the login.
-  waitFor(
-      [] {
-        const auto menu = SDKConfig::getInstance()->arrMenu();
-        return menu && !menu->empty();
-      },
-      "the server's configuration with the panel's tabs");
+  // The panel lists the tabs of the server's configuration, which the kit asks for after each
+  // login: the launcher is touched once the kit has no request in flight.
+  waitFor([&] { return narrator_.pendingRequests() == 0; },
+          "the server's configuration with the panel's tabs");
   // The panel asks for the player's messages as it opens; whatever the inbox holds, the reply
   // is what the road waits for.
   const std::size_t inboxReplies = narrator_.endedRequests("inbox");
   tapLauncher();
-  auto panel = std::dynamic_pointer_cast<MainViewController>(topScreen());
-  if (!panel) {
+  if (!screenIs(kPanelClass)) {
     throw StepFailure("a tap on the launcher of a logged-in player should open the main panel:\n" +
                       game_.player().dump());
   }
   waitFor([&] { return narrator_.endedRequests("inbox") > inboxReplies; },
           "the reply with the player's messages");
-  const std::size_t messages = panel->arrDataNotification()->size();
-  narrator_.say("the launcher opened the main panel; the player has " + std::to_string(messages) +
-                (messages == 1 ? " message" : " messages"));
+  waitFor([&] { return game_.player().shownOfClass(kTabClass) != nullptr; }, "the panel's tabs");
+  narrator_.say(
+      "the launcher opened the main panel; the reply with the player's messages came "
+      "(the messages tab shows what it holds)");
   narrator_.screen(*game_.window());
-  return panel;
 }
 
-void MainRoad::showAccountTab(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::showAccountTab() {
   narrator_.step("The panel's account tab");
-  pickTab(*panel, "ACCOUNT");
-  contentOf<InfoCollectionViewCell>(*panel);
+  pickTab(kAccountContent, "account");
   narrator_.say("the account tab shows the player's record");
-  showPanel(*panel);
+  showPanel();
 }
 
-void MainRoad::buyOnStoreTab(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::buyOnStoreTab() {
   narrator_.step("Buy a package on the store tab");
   // The catalogue came with the configuration; the store answers the kit's products request on
   // the next turns. A server may sell nothing this store knows: then there is nothing to buy.
-  const auto store = IAPUtility::getInstance();
   game_.settle();
-  pickTab(*panel, "PAY");
-  const auto tab = contentOf<IAPCollectionViewCell>(*panel);
-  const auto grid = tab->collectionView();
-  const auto package = StorePackages::at(0);
-  const int packages = grid ? grid->numberOfItems(0) : 0;
-  narrator_.say("the store tab shows " + std::to_string(packages) +
-                " packages of the server's catalogue (type " + std::to_string(kStorePurchase) +
-                ")");
-  showPanel(*panel);
-  if (!package || packages == 0 || store->listProducts().empty()) {
+  pickTab(kStoreContent, "store");
+  game_.settle();
+  const auto packages = game_.player().allShown(
+      [](const platform::ui::View& view) { return view.className() == kPackageClass; });
+  narrator_.say("the store tab shows " + std::to_string(packages.size()) +
+                " packages of the server's catalogue");
+  showPanel();
+  if (packages.empty() || game_.store().products().empty()) {
     narrator_.say(
         "skipped the store purchase: the server's catalogue has no package this "
         "device's store sells");
@@ -221,16 +203,25 @@ void MainRoad::buyOnStoreTab(const std::shared_ptr<MainViewController>& panel) {
   }
   const std::size_t payments = game_.payments();
   const std::int32_t coins = Orvek::getInstance()->getExtraCoin();
-  tap(grid->cellForItem(platform::ui::IndexPath::forItem(0, 0)), "the store tab's first package");
-  narrator_.say("the package tapped is " + package->packageID() + " (" + package->price() +
-                "): the store sells it, and the kit hands the receipt to the server");
+  tap(packages.front(), "the store tab's first package");
   waitFor([&] { return game_.payments() > payments; }, "the store purchase");
+  // The payment callback names what was bought; the device's store says what it cost.
+  const auto* items = game_.lastPayment()["data"]["data"].list();
+  const std::string bought = items && !items->empty() ? items->front().textOrEmpty() : "";
+  std::string price = "a price the store does not list";
+  for (const auto& product : game_.store().products()) {
+    if (product.productIdentifier() == bought) {
+      price = product.priceText();
+    }
+  }
+  narrator_.say("the package tapped is " + bought + " (" + price +
+                "): the store sold it, and the kit handed the receipt to the server");
   narrator_.say("the server credited the store receipt: coins " + std::to_string(coins) + " -> " +
                 std::to_string(Orvek::getInstance()->getExtraCoin()));
   closePanel();
 }
 
-void MainRoad::pageTradeHistory(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::pageTradeHistory() {
   narrator_.step("The trade history and its second page");
   if (pastTrades_) {
     const std::string player = game_.lastLogin()["username"].textOrEmpty();
@@ -238,124 +229,136 @@ void MainRoad::pageTradeHistory(const std::shared_ptr<MainViewController>& panel
     narrator_.say("the demo's server gave " + inQuotes(player) +
                   " earlier trades, so that the history has more than one page");
   }
-  pickTab(*panel, "TRANS");
-  const auto tab = contentOf<TradeHistoryCollectionViewCell>(*panel);
-  narrator_.say("the first page lists " + std::to_string(tab->currentPageData().size()) +
-                " trades, newest first, of " + std::to_string(tab->resultTotalPage()) + " pages");
-  showPanel(*panel);
-  if (tab->resultTotalPage() < 2) {
+  pickTab(kTradeContent, "trade history");
+  const auto tab = game_.player().shownOfClass(kTradeContent);
+  const auto list = game_.player().shownNamed("collectionView", tab);
+  // The player reads the page down to its end, where the pager shows.
+  const auto trades = scrollToEnd(list, "button1", "labelTransition");
+  int pages = 0;
+  for (const char* button : {"button1", "button2", "button3", "button4"}) {
+    pages += game_.player().shownNamed(button, tab) ? 1 : 0;
+  }
+  narrator_.say("the first page lists " + std::to_string(trades.size()) +
+                " trades, newest first; the pager shows " + std::to_string(pages) +
+                (pages == 1 ? " page" : " pages"));
+  showPanel();
+  const auto second = game_.player().shownNamed("button2", tab);
+  if (!second) {
     narrator_.say("the history has a single page: there is no second one to show");
     return;
   }
-  const auto list = tab->collectionView();
-  const auto pager = scrollToLastItem<CellButtonTransactionCollectionViewCell>(list);
-  if (!pager) {
-    throw StepFailure("the trade history shows no pager:\n" + game_.player().dump());
-  }
-  const std::size_t pages = narrator_.endedRequests("trans");
-  tap(pager->pager().button2(), "the pager's page-2 button");
-  waitFor([&] { return narrator_.endedRequests("trans") > pages; },
+  const std::size_t replies = narrator_.endedRequests("trans");
+  tap(second, "the pager's page-2 button");
+  waitFor([&] { return narrator_.endedRequests("trans") > replies; },
           "the reply with the trade history's second page");
-  narrator_.say("the second page lists " + std::to_string(tab->currentPageData().size()) +
-                " trades");
-  showPanel(*panel);
+  const auto rows = game_.player().allShown(
+      [](const platform::ui::View& view) { return view.name() == "labelTransition"; }, tab);
+  narrator_.say("the second page shows " + std::to_string(rows.size()) + " trades");
+  showPanel();
 }
 
-void MainRoad::readMessage(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::readMessage() {
   narrator_.step("Read a message on the messages tab");
-  pickTab(*panel, "MSG");
-  const auto tab = contentOf<NotificationCollectionViewCell>(*panel);
-  const auto titles = tab->collectionView();
-  const int count = titles ? titles->numberOfItems(0) : 0;
-  narrator_.say("the messages tab lists " + std::to_string(count) + " titles");
-  showPanel(*panel);
-  if (count == 0 || panel->arrDataNotification()->empty()) {
+  pickTab(kMessagesContent, "messages");
+  const auto tab = game_.player().shownOfClass(kMessagesContent);
+  const auto titles = game_.player().allShown(
+      [](const platform::ui::View& view) { return view.className() == kMessageTitleClass; }, tab);
+  narrator_.say("the messages tab lists " + std::to_string(titles.size()) + " titles");
+  showPanel();
+  if (titles.empty()) {
     narrator_.say("skipped reading a message: the player's inbox is empty");
     return;
   }
-  const std::string title = panel->arrDataNotification()->front().modelTitle();
-  tap(titles->cellForItem(platform::ui::IndexPath::forItem(0, 0)), "the first message's title");
-  const auto page = contentOf<WebviewCollectionViewCell>(*panel);
-  const auto web = page->webView();
-  if (!web || !web->lastHTML()) {
-    throw StepFailure("the message page loaded no body:\n" + game_.player().dump());
+  // The first title the player reads, top to bottom.
+  std::string title;
+  for (const auto& label : game_.player().allShown(
+           [](const platform::ui::View& view) {
+             return view.className() == "Label" && view.name() != "labelTags";
+           },
+           tab)) {
+    if (title.empty()) {
+      title = Player::textOf(label);
+    }
   }
+  tap(titles.front(), "the first message's title");
+  expectContent(kMessagePageContent, "the message's page");
+  // The window holds the page's text in its web view, which a game does not read: the step's
+  // picture shows the body as the player reads it.
   narrator_.say("picked " + inQuotes(title) +
-                "; its body shows on a page of its own: " + *web->lastHTML());
-  showPanel(*panel);
+                "; its body shows on a page of its own (its text is in the step's picture: a "
+                "game cannot read a web page's text from the window)");
+  showPanel();
 }
 
-void MainRoad::sendSupportForms(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::sendSupportForms() {
   narrator_.step("Send a game problem on the support tab");
-  pickTab(*panel, "HELP");
-  contentOf<GameErrorCollectionViewCell>(*panel);
+  pickTab(kGameProblemContent, "support");
   fill({{"tfServer", "S1"},
         {"tfUsername", "Rồng Lửa"},
         {"tfEmailOrPhone", "0900000001"},
         {"tvGameError", "Mất vật phẩm sau khi nâng cấp"}});
-  const auto date =
-      std::dynamic_pointer_cast<platform::ui::TextField>(game_.player().shownNamed("tfTimeError"));
   narrator_.say("filled the game-problem form; the date field shows " +
-                inQuotes(date ? date->text() : std::string()));
-  showPanel(*panel);
+                inQuotes(Player::textOf(game_.player().shownNamed("tfTimeError"))));
+  showPanel();
   sendAndWaitForToast(game_.player().shownNamed("buttonOk"), "the game-problem form");
 
   narrator_.step("Send a payment problem on the support tab");
-  tapSegment(std::dynamic_pointer_cast<platform::ui::SegmentedControl>(
-                 game_.player().shownNamed("segment")),
-             1, "the payment-problem segment");
-  contentOf<MoneyErrorCollectionViewCell>(*panel);
+  // The form's two segments: a game problem, then a payment problem.
+  tapSegment(game_.player().shownNamed("segment"), 1, 2, "the payment-problem segment");
+  expectContent(kPaymentProblemContent, "the payment-problem form");
   fill({{"tfServer", "S1"},
         {"tfUserName", "Rồng Lửa"},
         {"tfTypeCharge", "IAP"},
         {"tfCodeTrade", "GD-0001"},
         {"tfPhoneNumber", "0900000001"}});
   narrator_.say("switched the segment to the payment-problem form and filled it");
-  showPanel(*panel);
+  showPanel();
   sendAndWaitForToast(game_.player().shownNamed("buttonOk"), "the payment-problem form");
 }
 
-void MainRoad::editProfile(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::editProfile() {
   narrator_.step("Edit the profile on the account tab");
-  pickTab(*panel, "ACCOUNT");
-  contentOf<InfoCollectionViewCell>(*panel);
+  pickTab(kAccountContent, "account");
   tap(game_.player().shownNamed("buttonEdit"), "the account tab's edit button");
-  contentOf<UpdateInfoCollectionViewCell>(*panel);
+  expectContent(kEditFormContent, "the profile form");
   clearAndType(game_.player().shownNamed("tfAddress"), kNewAddress);
   game_.player().dismissKeyboard();
   narrator_.say("typed the address " + inQuotes(kNewAddress));
-  showPanel(*panel);
+  showPanel();
+  const std::size_t updates = narrator_.endedRequests("update_info");
   tap(game_.player().shownNamed("buttonUpdate"), "the form's update button");
 
   // An account with a password confirms the change with it in a popup; a quick-play account
   // has none, and the form sends at once.
-  if (const auto popup = panel->mainView()->viewWithTag(MainViewController::kPopupTag);
-      popup && popup->isVisibleOnScreen()) {
+  if (const auto confirm = game_.player().shownNamed("buttonConfirm")) {
     if (game_.lastLogin()["username"].textOrEmpty() != account_.userName) {
       throw StepFailure(
           "the form asks for the current password of an account the demo does not "
           "know the password of");
     }
     narrator_.say("the form asks for the current password in a popup");
-    type(game_.player().shownNamed("password", popup), account_.password);
-    tap(game_.player().shownNamed("buttonConfirm", popup), "the popup's confirm button");
+    type(game_.player().shownNamed("password", confirm->superview()), account_.password);
+    tap(game_.player().shownNamed("buttonConfirm"), "the popup's confirm button");
   } else {
     narrator_.say("the account has no password yet: the form sent the change at once");
   }
-  const auto user = UserData::getInstance();
-  waitFor([&] { return !panel->isEditting() && user->address() == kNewAddress; },
-          "the profile update");
+  waitFor(
+      [&] {
+        return narrator_.endedRequests("update_info") > updates &&
+               shownContent() == kAccountContent;
+      },
+      "the account tab after the profile update");
   narrator_.say("the server saved the profile; the account tab shows again");
-  showPanel(*panel);
+  showPanel();
 }
 
-void MainRoad::signOut(const std::shared_ptr<MainViewController>& panel) {
+void MainRoad::signOut() {
   narrator_.step("Sign out with the account tab's button");
-  contentOf<InfoCollectionViewCell>(*panel);
+  expectContent(kAccountContent, "the account tab");
   const std::size_t logouts = game_.logouts();
   tap(game_.player().shownNamed("buttonSignout"), "the account tab's sign-out button");
   waitFor([&] { return game_.logouts() > logouts; }, "the logout");
-  if (std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+  if (screenIs(kPanelClass)) {
     throw StepFailure("the main panel is still open after the logout");
   }
   narrator_.say("logged out; the panel closed");
@@ -387,8 +390,7 @@ void MainRoad::sendFromSupportScreen() {
   narrator_.step("The support screen the game opens");
   Orvek::getInstance()->showAssisstantScreen();
   game_.settle();
-  const auto screen = std::dynamic_pointer_cast<VCAssistance>(topScreen());
-  if (!screen) {
+  if (!screenIs(kSupportScreenClass)) {
     throw StepFailure("showAssisstantScreen() opened no support screen:\n" + game_.player().dump());
   }
   narrator_.say("the game opened the support screen (showAssisstantScreen)");
@@ -400,7 +402,7 @@ void MainRoad::sendFromSupportScreen() {
   narrator_.screen(*game_.window());
   sendAndWaitForToast(game_.player().shownNamed("sendBtnClicked"), "the support screen's form");
   tap(game_.player().shownNamed("buttonCloseClicked"), "the form's close button");
-  if (std::dynamic_pointer_cast<VCAssistance>(topScreen())) {
+  if (screenIs(kSupportScreenClass)) {
     throw StepFailure("the support screen is still open after its close button");
   }
   narrator_.say("the support screen closed");
@@ -408,26 +410,24 @@ void MainRoad::sendFromSupportScreen() {
 
 void MainRoad::showRememberedAccount() {
   narrator_.step("The login screen remembers the account");
-  std::string names;
-  for (const auto& remembered : APIHandler::getInstance()->loadRememberedAccont()) {
-    names += (names.empty() ? "" : ", ") + inQuotes(remembered.username());
-  }
-  narrator_.say("remembered accounts: " + (names.empty() ? std::string("none") : names));
   Orvek::getInstance()->showLoginScreen();
   game_.settle();
   expectLoginScreen("after showLoginScreen()");
-  const auto userName =
-      std::dynamic_pointer_cast<platform::ui::TextField>(game_.player().shownNamed("tfUserName"));
-  if (!userName || userName->text() != account_.userName) {
+  const std::string offered = Player::textOf(game_.player().shownNamed("tfUserName"));
+  const std::string password = Player::textOf(game_.player().shownNamed("tfPassword"));
+  narrator_.say("the login screen's user name field offers " +
+                (offered.empty() ? std::string("no account") : inQuotes(offered)));
+  if (offered != account_.userName || password.empty()) {
     throw StepFailure("the login screen does not offer the remembered account " +
-                      inQuotes(account_.userName) + ":\n" + game_.player().dump());
+                      inQuotes(account_.userName) + " with its password:\n" +
+                      game_.player().dump());
   }
   narrator_.say("the game opened the login screen (showLoginScreen); it offers " +
                 inQuotes(account_.userName) + " with its password already filled in");
   narrator_.screen(*game_.window());
   tapControl("BtnClose");
   game_.settle();
-  if (topScreen() && topScreen()->className() == kLoginScreenClass) {
+  if (screenIs(kLoginScreenClass)) {
     throw StepFailure("\"BtnClose\" did not close the login screen");
   }
   narrator_.say("closed it with its close button");
@@ -436,15 +436,14 @@ void MainRoad::showRememberedAccount() {
 // --- Helpers ----------------------------------------------------------------------------------
 
 void MainRoad::tapLauncher() {
-  const auto overlay = Orvek::getInstance()->atView();
-  if (!overlay) {
-    throw StepFailure("the kit has no launcher on the window");
+  if (!game_.player().shownOfClass(kLauncherClass)) {
+    throw StepFailure("the kit shows no launcher button on the window:\n" + game_.player().dump());
   }
   const std::size_t opened = game_.launcherOpenings();
   // The first touch on a new launcher button only settles it at the screen edge (and the kit
   // makes a new button after every login); a second one opens.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!game_.player().tap(Orvek::getInstance()->atView()->atButton())) {
+    if (!game_.player().tap(game_.player().shownOfClass(kLauncherClass))) {
       throw StepFailure("nothing took the touch on the launcher button:\n" + game_.player().dump());
     }
     game_.settle();
@@ -472,38 +471,40 @@ void MainRoad::tap(const std::shared_ptr<platform::ui::View>& view, std::string_
   game_.settle();
 }
 
-void MainRoad::tapSegment(const std::shared_ptr<platform::ui::SegmentedControl>& control, int index,
-                          std::string_view what) {
-  if (!control || index >= control->numberOfSegments()) {
+void MainRoad::tapSegment(const std::shared_ptr<platform::ui::View>& control, int index,
+                          int segments, std::string_view what) {
+  if (!control || index >= segments) {
     throw StepFailure("there is no " + std::string(what) + " on screen:\n" + game_.player().dump());
   }
   // Segments share the control's width evenly; the finger lands on the middle of this one.
   const auto frame = control->bounds();
-  const double width = frame.width() / control->numberOfSegments();
+  const double width = frame.width() / segments;
   const auto point =
       control->convertPointTo({frame.minX() + width * (index + 0.5), frame.center().y}, nullptr);
   game_.player().tapAt(point.x, point.y);
   game_.settle();
-  if (control->selectedSegmentIndex() != index) {
-    throw StepFailure("a tap on " + std::string(what) + " did not pick it:\n" +
-                      game_.player().dump());
-  }
   narrator_.say("tapped " + std::string(what));
 }
 
-template <class T>
-std::shared_ptr<T> MainRoad::scrollToLastItem(
-    const std::shared_ptr<platform::ui::CollectionView>& list) {
-  if (!list || list->numberOfItems(0) == 0) {
-    return nullptr;
+std::vector<std::string> MainRoad::scrollToEnd(const std::shared_ptr<platform::ui::View>& list,
+                                               std::string_view end, std::string_view rowName) {
+  std::vector<std::string> seen;
+  if (!list) {
+    return seen;
   }
-  const auto last = platform::ui::IndexPath::forItem(list->numberOfItems(0) - 1, 0);
-  // A player drags the list up until its end shows, a screen's height at most each time.
+  const auto isRow = [rowName](const platform::ui::View& view) { return view.name() == rowName; };
+  // A player drags the list up until its end shows, a screen's height at most each time, and
+  // stops when a drag brings no new row into view.
   for (int drag = 0; drag < kMostDrags; ++drag) {
-    if (auto cell = std::dynamic_pointer_cast<T>(list->cellForItem(last));
-        cell &&
-        game_.player().shown([&](const platform::ui::View& view) { return &view == cell.get(); })) {
-      return cell;
+    const std::size_t before = seen.size();
+    for (const auto& row : game_.player().allShown(isRow, list)) {
+      if (const auto text = Player::textOf(row);
+          std::find(seen.begin(), seen.end(), text) == seen.end()) {
+        seen.push_back(text);
+      }
+    }
+    if (game_.player().shownNamed(end, list) || (drag > 0 && seen.size() == before)) {
+      break;
     }
     const auto bounds = list->bounds();
     const auto from =
@@ -513,21 +514,21 @@ std::shared_ptr<T> MainRoad::scrollToLastItem(
     game_.player().drag(from, to);
     game_.settle();
   }
-  return nullptr;
+  return seen;
 }
 
-void MainRoad::showPanel(MainViewController&) {
+void MainRoad::showPanel() {
   narrator_.screen(*game_.window());
 }
 
 void MainRoad::closePanel() {
-  if (!std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+  if (!screenIs(kPanelClass)) {
     narrator_.say("the kit closed its screens for the game's payment callback");
     return;
   }
   tapControl("buttonClose");
   game_.settle();
-  if (std::dynamic_pointer_cast<MainViewController>(topScreen())) {
+  if (screenIs(kPanelClass)) {
     throw StepFailure("the panel's close button did not close it");
   }
 }
@@ -579,55 +580,78 @@ void MainRoad::clearAndType(const std::shared_ptr<platform::ui::View>& field,
   type(field, text);
 }
 
-void MainRoad::pickTab(const MainViewController& panel, int index) {
-  const auto strip = panel.tagCollectionView();
-  const auto cell =
-      strip ? strip->cellForItem(platform::ui::IndexPath::forItem(index, 0)) : nullptr;
+std::string MainRoad::tapTab(const std::shared_ptr<platform::ui::View>& tab,
+                             const std::string& title) {
   const std::size_t trades = narrator_.endedRequests("trans");
-  tap(cell, "the panel's tab " + std::to_string(index));
+  tap(tab, "the panel's tab " + inQuotes(title));
+  const std::string content = shownContent();
   // The trade tab asks the server for its first page: the road waits for the reply, whatever it
   // lists.
-  if (std::dynamic_pointer_cast<TradeHistoryCollectionViewCell>(
-          panel.contentCollectionView()->cellForItem(platform::ui::IndexPath::forItem(0, 0)))) {
+  if (content == kTradeContent) {
     waitFor([&] { return narrator_.endedRequests("trans") > trades; },
             "the reply with the trade history's first page");
   }
+  return content;
 }
 
-void MainRoad::pickTab(const MainViewController& panel, std::string_view type) {
-  const auto menu = SDKConfig::getInstance()->arrMenu();
-  for (std::size_t index = 0; menu && index < menu->size(); ++index) {
-    if ((*menu)[index].modelType() == type) {
-      pickTab(panel, static_cast<int>(index));
+void MainRoad::pickTab(std::string_view content, std::string_view what) {
+  const auto tabs = game_.player().allShown(
+      [](const platform::ui::View& view) { return view.className() == kTabClass; });
+  const auto titleOf = [&](const std::shared_ptr<platform::ui::View>& tab) {
+    return Player::textOf(game_.player().shownNamed("labelTags", tab));
+  };
+  for (const auto& tab : tabs) {
+    const std::string title = titleOf(tab);
+    if (const auto known = tabContents_.find(title);
+        known != tabContents_.end() && known->second == content) {
+      if (tapTab(tab, title) != content) {
+        throw StepFailure("the panel's tab " + inQuotes(title) + " no longer shows the " +
+                          std::string(what) + " tab:\n" + game_.player().dump());
+      }
       return;
     }
   }
-  throw StepFailure("the server's menu lists no " + inQuotes(type) + " tab");
+  // The server's menu names and orders the tabs: the player tries each one not seen yet.
+  for (const auto& tab : tabs) {
+    const std::string title = titleOf(tab);
+    if (tabContents_.contains(title)) {
+      continue;
+    }
+    const std::string shown = tapTab(tab, title);
+    tabContents_[title] = shown;
+    if (shown == content) {
+      return;
+    }
+  }
+  throw StepFailure("the panel shows no " + std::string(what) + " tab:\n" + game_.player().dump());
 }
 
-template <class T>
-std::shared_ptr<T> MainRoad::contentOf(const MainViewController& panel) {
-  const auto content = panel.contentCollectionView();
-  auto cell = std::dynamic_pointer_cast<T>(
-      content ? content->cellForItem(platform::ui::IndexPath::forItem(0, 0)) : nullptr);
-  if (!cell) {
-    throw StepFailure(std::string("the panel shows ") + panel.contentIdentifier() +
-                      ", not the expected content:\n" + game_.player().dump());
+std::string MainRoad::shownContent() const {
+  const auto item = game_.player().shown([](const platform::ui::View& view) {
+    const auto list = view.superview();
+    return list && list->name() == "contentCollectionView";
+  });
+  return item ? item->className() : std::string();
+}
+
+void MainRoad::expectContent(std::string_view content, std::string_view what) const {
+  if (shownContent() != content) {
+    throw StepFailure("the panel should show " + std::string(what) + ", but shows " +
+                      inQuotes(shownContent()) + ":\n" + game_.player().dump());
   }
-  return cell;
+}
+
+bool MainRoad::screenIs(std::string_view className) const {
+  const auto screen = game_.player().frontScreen();
+  return screen && screen->className() == className;
 }
 
 void MainRoad::tapControl(std::string_view name) {
   tap(game_.player().shownNamed(name), inQuotes(name));
 }
 
-std::shared_ptr<platform::ui::ViewController> MainRoad::topScreen() const {
-  return game_.player().frontScreen();
-}
-
 void MainRoad::expectLoginScreen(std::string_view when) const {
-  const auto screen = topScreen();
-  if (!screen || screen->className() != kLoginScreenClass) {
+  if (!screenIs(kLoginScreenClass)) {
     throw StepFailure("the login screen should be showing " + std::string(when) + ":\n" +
                       game_.player().dump());
   }

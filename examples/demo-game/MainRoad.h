@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,15 +9,8 @@
 #include <vector>
 
 namespace platform::ui {
-class CollectionView;
-class SegmentedControl;
 class View;
-class ViewController;
 }  // namespace platform::ui
-
-namespace orvek {
-class MainViewController;
-}
 
 namespace orvek::demo {
 
@@ -61,14 +55,14 @@ class MainRoad {
   void showLoginScreen();
   void playNow();
   void payWithCoins();
-  std::shared_ptr<MainViewController> tapLauncherForMainPanel();
-  void showAccountTab(const std::shared_ptr<MainViewController>& panel);
-  void buyOnStoreTab(const std::shared_ptr<MainViewController>& panel);
-  void pageTradeHistory(const std::shared_ptr<MainViewController>& panel);
-  void readMessage(const std::shared_ptr<MainViewController>& panel);
-  void sendSupportForms(const std::shared_ptr<MainViewController>& panel);
-  void editProfile(const std::shared_ptr<MainViewController>& panel);
-  void signOut(const std::shared_ptr<MainViewController>& panel);
+  void tapLauncherForMainPanel();
+  void showAccountTab();
+  void buyOnStoreTab();
+  void pageTradeHistory();
+  void readMessage();
+  void sendSupportForms();
+  void editProfile();
+  void signOut();
   void passwordLogin();
   void sendFromSupportScreen();
   void showRememberedAccount();
@@ -77,14 +71,16 @@ class MainRoad {
   void tapControl(std::string_view name);
   // A finger on `view`; throws unless the touch reached it.
   void tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
-  // A finger on segment `index` of `control`; throws unless the segment is then picked.
-  void tapSegment(const std::shared_ptr<platform::ui::SegmentedControl>& control, int index,
+  // A finger on segment `index` of the segmented control `control`, whose segments share its
+  // width evenly.
+  void tapSegment(const std::shared_ptr<platform::ui::View>& control, int index, int segments,
                   std::string_view what);
-  // Drags `list` up until its last item shows; that item's cell as a T, or nullptr.
-  template <class T>
-  std::shared_ptr<T> scrollToLastItem(const std::shared_ptr<platform::ui::CollectionView>& list);
+  // Drags the list `list` up until a view named `end` shows or a drag brings nothing new into
+  // view; the texts of the views named `rowName` seen on the way, in order, each once.
+  std::vector<std::string> scrollToEnd(const std::shared_ptr<platform::ui::View>& list,
+                                       std::string_view end, std::string_view rowName);
   // Prints the panel as the player sees it.
-  void showPanel(MainViewController& panel);
+  void showPanel();
   // Closes the panel with its close button when it is still open.
   void closePanel();
   // Taps a form's text field or text view and types `text` into it.
@@ -95,14 +91,18 @@ class MainRoad {
   void clearAndType(const std::shared_ptr<platform::ui::View>& field, std::string_view text);
   // Taps `send` and waits for the toast of the server's reply.
   void sendAndWaitForToast(const std::shared_ptr<platform::ui::View>& send, std::string_view what);
-  // Touches the panel's tab at `index` and waits for the reply to what it asks for.
-  void pickTab(const MainViewController& panel, int index);
-  // Picks the panel's first tab of `type`; throws when the server's menu lists none.
-  void pickTab(const MainViewController& panel, std::string_view type);
-  // The panel's content item as the player sees it now, as a T.
-  template <class T>
-  std::shared_ptr<T> contentOf(const MainViewController& panel);
-  std::shared_ptr<platform::ui::ViewController> topScreen() const;
+  // Touches the panel's tab `tab` and waits for the reply to what it asks for; the class of the
+  // content it then shows.
+  std::string tapTab(const std::shared_ptr<platform::ui::View>& tab, const std::string& title);
+  // Picks the panel's tab whose content is a `content`, as a player finds it: by its title when
+  // an earlier touch showed what it holds, else by touching the tabs not yet seen in order.
+  // Throws when no tab shows it.
+  void pickTab(std::string_view content, std::string_view what);
+  // The class of the panel's content item that shows now, or "" when none shows.
+  std::string shownContent() const;
+  // Throws unless the panel's content item that shows is a `content`.
+  void expectContent(std::string_view content, std::string_view what) const;
+  bool screenIs(std::string_view className) const;
   void expectLoginScreen(std::string_view when) const;
   // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status
   // other than 1), or kReplySeconds pass; throws unless `done`.
@@ -116,6 +116,8 @@ class MainRoad {
   PlayerAccount account_;
   std::string serverURL_;
   PastTrades pastTrades_;
+  // What each of the panel's tabs showed when touched, by the tab's title.
+  std::map<std::string, std::string, std::less<>> tabContents_;
   // The kit opened the login screen itself (a stored token the server no longer accepts).
   bool loginScreenShown_ = false;
 };

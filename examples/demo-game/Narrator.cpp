@@ -6,12 +6,10 @@
 #include <sstream>
 #include <utility>
 
+#include <orvek/Host.h>
+
 #include "examples/demo-game/StepFailure.h"
-#include "platform/foundation/JSON.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/ScreenDump.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 
@@ -35,6 +33,7 @@ bool isSecretKey(std::string_view key) {
 constexpr std::string_view kNoReplyMark = "\" got no reply";
 constexpr std::string_view kStatusMark = " replied with status ";
 constexpr std::string_view kClientPrefix = "APIHandler: ";
+constexpr std::string_view kSendingMark = "sending \"";
 
 // The command of a request line: "\"inbox\" replied with status 1" -> inbox.
 std::string_view endedCommand(std::string_view line) {
@@ -75,6 +74,9 @@ void Narrator::logLine(std::string_view source, std::string_view line, bool show
       tail_.pop_front();
     }
     if (source == "kit" && line.rfind(kClientPrefix, 0) == 0) {
+      if (line.substr(kClientPrefix.size()).rfind(kSendingMark, 0) == 0) {
+        ++sent_;
+      }
       const bool noReply = line.find(kNoReplyMark) != std::string_view::npos;
       if (noReply) {
         ++unanswered_;
@@ -205,6 +207,15 @@ std::size_t Narrator::endedRequests(std::string_view command) const {
   return found == ended_.end() ? 0 : found->second;
 }
 
+std::size_t Narrator::pendingRequests() const {
+  std::lock_guard lock(mutex_);
+  std::size_t ended = 0;
+  for (const auto& [command, count] : ended_) {
+    ended += count;
+  }
+  return sent_ > ended ? sent_ - ended : 0;
+}
+
 std::size_t Narrator::refusedReplies() const {
   std::lock_guard lock(mutex_);
   return refused_;
@@ -242,7 +253,7 @@ std::string Narrator::describe(const platform::Value& value) {
   if (value.isNil()) {
     return "(no dictionary)";
   }
-  return platform::JSON::serialize(redacted(value));
+  return redacted(value).description();
 }
 
 }  // namespace orvek::demo

@@ -66,6 +66,8 @@ class Narrator {
   // How many requests of `command` ("inbox", "trans") have ended so far, with a reply or
   // without: what a step waits for when the reply's content is the server's business.
   std::size_t endedRequests(std::string_view command) const;
+  // How many requests the kit has sent that have not ended yet.
+  std::size_t pendingRequests() const;
   // How many replies so far had a status other than 1 (a refusal, an expired token), and how
   // the kit logged the latest one.
   std::size_t refusedReplies() const;
@@ -96,6 +98,7 @@ class Narrator {
   mutable std::mutex mutex_;
   std::deque<std::string> tail_;
   std::size_t unanswered_ = 0;
+  std::size_t sent_ = 0;
   std::map<std::string, std::size_t, std::less<>> ended_;
   std::size_t refused_ = 0;
   std::string lastRefusal_;

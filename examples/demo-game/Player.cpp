@@ -1,13 +1,12 @@
 #include "examples/demo-game/Player.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
+#include <orvek/Host.h>
+
 #include "platform/ui/ScreenDump.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 namespace orvek::demo {
 
@@ -23,6 +22,45 @@ std::shared_ptr<View> Player::shown(const std::function<bool(const View&)>& matc
 std::shared_ptr<View> Player::shownNamed(std::string_view name,
                                          const std::shared_ptr<View>& within) const {
   return shown([name](const View& view) { return view.name() == name; }, within);
+}
+
+std::shared_ptr<View> Player::shownOfClass(std::string_view className,
+                                           const std::shared_ptr<View>& within) const {
+  return shown([className](const View& view) { return view.className() == className; }, within);
+}
+
+std::vector<std::shared_ptr<View>> Player::allShown(const std::function<bool(const View&)>& matches,
+                                                    const std::shared_ptr<View>& within) const {
+  // The window answers one view at a time, front-most first: each answer is left out of the
+  // next question until none is left.
+  std::vector<std::shared_ptr<View>> found;
+  std::set<const View*> seen;
+  while (
+      auto view = shown(
+          [&](const View& candidate) { return !seen.contains(&candidate) && matches(candidate); },
+          within)) {
+    seen.insert(view.get());
+    found.push_back(std::move(view));
+  }
+  const auto origin = [](const std::shared_ptr<View>& view) {
+    return view->convertPointTo({0, 0}, nullptr);
+  };
+  std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    const auto pa = origin(a);
+    const auto pb = origin(b);
+    return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+  });
+  return found;
+}
+
+std::string Player::textOf(const std::shared_ptr<View>& view) {
+  if (const auto label = std::dynamic_pointer_cast<platform::ui::Label>(view)) {
+    return label->text();
+  }
+  if (const auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
+    return field->text();
+  }
+  return {};
 }
 
 std::shared_ptr<platform::ui::ViewController> Player::frontScreen() const {

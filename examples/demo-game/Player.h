@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Geometry.h"
 
@@ -30,6 +31,16 @@ class Player {
       const std::shared_ptr<platform::ui::View>& within = nullptr) const;
   std::shared_ptr<platform::ui::View> shownNamed(
       std::string_view name, const std::shared_ptr<platform::ui::View>& within = nullptr) const;
+  // The front-most view showing whose class is `className` (as the screen dump names it).
+  std::shared_ptr<platform::ui::View> shownOfClass(
+      std::string_view className,
+      const std::shared_ptr<platform::ui::View>& within = nullptr) const;
+  // Every view showing that `matches`, in reading order: top to bottom, then left to right.
+  std::vector<std::shared_ptr<platform::ui::View>> allShown(
+      const std::function<bool(const platform::ui::View&)>& matches,
+      const std::shared_ptr<platform::ui::View>& within = nullptr) const;
+  // The text a label or a text field shows; empty for any other view.
+  static std::string textOf(const std::shared_ptr<platform::ui::View>& view);
 
   // The screen in front: the controller of the front-most view showing that is a screen's root.
   std::shared_ptr<platform::ui::ViewController> frontScreen() const;

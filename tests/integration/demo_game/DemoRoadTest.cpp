@@ -147,6 +147,27 @@ TEST(DemoRoadTest, AServerWithNothingForANewPlayerStillTakesTheRoadToItsEnd) {
   EXPECT_EQ(repliesOf(server, "logout", 1), 1u);
 }
 
+// A server names and orders the panel's tabs itself: the player finds each tab by touching the
+// ones not yet seen, and goes back to one by the title it learned.
+TEST(DemoRoadTest, APanelWhoseTabsAreNamedAndOrderedOtherwiseIsWalkedByTouch) {
+  server::AccountServerOptions options = serverOptions();
+  options.menu = {{"Tin nhắn", "MSG"},
+                  {"Giao dịch", "TRANS"},
+                  {"Trợ giúp", "HELP"},
+                  {"Cửa hàng", "PAY"},
+                  {"Hồ sơ", "ACCOUNT"}};
+  server::AccountServer server(options);
+  server.start();
+
+  const TemporaryFolder scratch;
+  EXPECT_TRUE(walkTheRoad(server, scratch.path()));
+
+  EXPECT_EQ(repliesOf(server, "payment_4", 1), 1u) << "the store tab was found and used";
+  EXPECT_EQ(supportTypes(server), (std::vector<std::string>{"GAME", "PURCHASE", "GAME"}));
+  EXPECT_EQ(repliesOf(server, "update_info", 1), 1u);
+  EXPECT_EQ(repliesOf(server, "logout", 1), 1u);
+}
+
 // A second run over the same data folder comes back logged in as the account the first run
 // ended with: that account has a password, so the panel's profile edit asks for it in the popup,
 // and the sign-out on the account tab reaches the server both times.

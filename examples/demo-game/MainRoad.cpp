@@ -30,8 +30,8 @@ constexpr const char* kStoreContent = "IAPCollectionViewCell";
 constexpr const char* kPackageClass = "IAPItemCollectionViewCell";
 constexpr const char* kTradeContent = "TradeHistoryCollectionViewCell";
 constexpr const char* kMessagesContent = "NotificationCollectionViewCell";
-constexpr const char* kMessageTitleClass = "LabelOnlyCollectionViewCell";
-constexpr const char* kMessagePageContent = "WebviewCollectionViewCell";
+constexpr const char* kMessageTitleName = "labelHeaderTitle";
+constexpr const char* kMessageBodyClass = "WebView";
 constexpr const char* kGameProblemContent = "GameErrorCollectionViewCell";
 constexpr const char* kPaymentProblemContent = "MoneyErrorCollectionViewCell";
 // What the profile edit writes into the player's address.
@@ -261,32 +261,24 @@ void MainRoad::readMessage() {
   narrator_.step("Read a message on the messages tab");
   pickTab(kMessagesContent, "messages");
   const auto tab = game_.player().shownOfClass(kMessagesContent);
+  // Each message shows as a title the player taps to open its body beneath it.
   const auto titles = game_.player().allShown(
-      [](const platform::ui::View& view) { return view.className() == kMessageTitleClass; }, tab);
+      [](const platform::ui::View& view) { return view.name() == kMessageTitleName; }, tab);
   narrator_.say("the messages tab lists " + std::to_string(titles.size()) + " titles");
   showPanel();
   if (titles.empty()) {
     narrator_.say("skipped reading a message: the player's inbox is empty");
     return;
   }
-  // The first title the player reads, top to bottom.
-  std::string title;
-  for (const auto& label : game_.player().allShown(
-           [](const platform::ui::View& view) {
-             return view.className() == "Label" && view.name() != "labelTags";
-           },
-           tab)) {
-    if (title.empty()) {
-      title = Player::textOf(label);
-    }
-  }
+  const std::string title = Player::textOf(titles.front());
   tap(titles.front(), "the first message's title");
-  expectContent(kMessagePageContent, "the message's page");
-  // The window holds the page's text in its web view, which a game does not read: the step's
-  // picture shows the body as the player reads it.
-  narrator_.say("picked " + inQuotes(title) +
-                "; its body shows on a page of its own (its text is in the step's picture: a "
-                "game cannot read a web page's text from the window)");
+  waitFor([&] { return game_.player().shownOfClass(kMessageBodyClass, tab) != nullptr; },
+          "the message's body under its title");
+  // The window holds the body in a web view, which a game does not read: the step's picture
+  // shows the body as the player reads it.
+  narrator_.say("opened " + inQuotes(title) +
+                "; its body shows beneath it (its text is in the step's picture: a game cannot "
+                "read a web page's text from the window)");
   showPanel();
 }
 

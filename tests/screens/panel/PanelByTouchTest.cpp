@@ -89,7 +89,7 @@ TEST_F(PanelByTouchTest, TheAccountTabsButtonsOpenTheEditFormAndSignOut) {
   EXPECT_TRUE(hands_->pumpUntil([&] { return server().count("logout") > 0; })) << hands_->dump();
 }
 
-TEST_F(PanelByTouchTest, AMessageTitleTouchedOpensItsBody) {
+TEST_F(PanelByTouchTest, AMessageTitleTouchedOpensItsBodyBeneathIt) {
   server().answer(
       "inbox", Answer::json(Dictionary{{"status", 1},
                                        {"mails", List{Dictionary{{"title", "Quà tặng tuần này"},
@@ -98,12 +98,14 @@ TEST_F(PanelByTouchTest, AMessageTitleTouchedOpensItsBody) {
   openPanel();
   waitForReplies("inbox", 1);
   touchTab("THÔNG BÁO");
-  // The list of titles above the accordion: its one item opens the message's page.
-  const auto title = hands_->shownOfClass("LabelOnlyCollectionViewCell");
+  // The accordion lies over the title list: a title touched opens its body beneath it.
+  EXPECT_FALSE(hands_->shownOfClass("WebView")) << "every message starts closed";
+  const auto title = hands_->shownNamedIn("contentCollectionView", "labelHeaderTitle");
   ASSERT_TRUE(title) << hands_->dump();
   ASSERT_TRUE(hands_->tap(title));
   hands_->frames();
-  EXPECT_EQ(page(), "WebviewCollectionViewCell") << hands_->dump();
+  EXPECT_EQ(page(), "NotificationCollectionViewCell") << hands_->dump();
+  EXPECT_TRUE(hands_->shownOfClass("WebView")) << hands_->dump();
 }
 
 }  // namespace

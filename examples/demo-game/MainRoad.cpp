@@ -193,6 +193,7 @@ void MainRoad::buyOnStoreTab() {
       [](const platform::ui::View& view) { return view.className() == kPackageClass; });
   narrator_.say("the store tab shows " + std::to_string(packages.size()) +
                 " packages of the server's catalogue");
+  waitForPictures(packages, "the packages' pictures");
   showPanel();
   if (packages.empty() || game_.store().products().empty()) {
     narrator_.say(
@@ -665,6 +666,30 @@ bool MainRoad::waitForReply(std::string_view command, std::string_view what) {
                       " did not answer");
   }
   return narrator_.refusedReplies() == refusals;
+}
+
+void MainRoad::waitForPictures(const std::vector<std::shared_ptr<platform::ui::View>>& within,
+                               std::string_view what) {
+  // A picture from an address replaces its placeholder when it has come: the window then shows
+  // the address where the placeholder showed its name.
+  const auto allCame = [&] {
+    for (const auto& view : within) {
+      for (const auto& image : game_.player().allShown(
+               [](const platform::ui::View& shown) { return shown.className() == "ImageView"; },
+               view)) {
+        if (image->describe().find(" image=http") == std::string::npos) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  platform::RunLoop::main().runUntil(allCame, kReplySeconds);
+  game_.settle();
+  narrator_.say(allCame() ? std::string(what) + " came"
+                          : std::string(what) + " did not all come within " +
+                                std::to_string(static_cast<int>(kReplySeconds)) +
+                                " seconds; the placeholders show");
 }
 
 void MainRoad::waitFor(const std::function<bool()>& done, std::string_view what) {

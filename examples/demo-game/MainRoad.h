@@ -106,6 +106,9 @@ class MainRoad {
   void expectLoginScreen(std::string_view when) const;
   // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status
   // other than 1), or kReplySeconds pass; throws unless `done`.
+  // Waits, bounded, until every picture shown within `within` came from its address.
+  void waitForPictures(const std::vector<std::shared_ptr<platform::ui::View>>& within,
+                       std::string_view what);
   void waitFor(const std::function<bool()>& done, std::string_view what);
   // Waits for the reply to the kit's next request of `command`, whatever it holds: true when the
   // server accepted it, false when it refused. Throws when no reply came.

@@ -86,10 +86,16 @@ bool ScrollView::setProperty(std::string_view key, const Value& value) {
   return View::setProperty(key, value);
 }
 
-// The content size does not move the bounds, so it asks for no new layout: tables and
-// collections set it from inside their own layout pass.
+// The content size asks for no new layout: tables and collections set it from inside their own
+// layout pass. Content that shrank below the visible part pulls the offset back, as a phone's
+// scroll view does, so that rows above the old offset do not stay out of sight.
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
+  const Point offset = contentOffset();
+  const Point clamped = clampedContentOffset(offset);
+  if (clamped.y < offset.y || clamped.x < offset.x) {
+    setContentOffset({std::min(offset.x, clamped.x), std::min(offset.y, clamped.y)}, false);
+  }
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {

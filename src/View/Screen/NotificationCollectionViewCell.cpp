@@ -180,6 +180,10 @@ std::shared_ptr<TableViewCell> NotificationCollectionViewCell::cellForRow(
   auto row = tableView.dequeueReusableCell(kBodyIdentifier);
   if (!row) {
     row = std::make_shared<TableViewCell>(TableViewCell::Style::Subtitle, kBodyIdentifier);
+    // A new row is as wide as the accordion before its body goes in: the body grows with the
+    // row, so a row made at the platform's default width would narrow it when the table sizes
+    // the row to itself.
+    row->setFrame(platform::ui::Rect(0, 0, tableView.frame().width(), row->frame().height()));
   }
   auto content = row->contentView();
   // Each drawing of an open row gets a new web view; the one a reused row showed goes, so that

@@ -26,6 +26,30 @@ TEST(ScrollViewTest, OffsetIsTheBoundsOriginAndMovesSubviews) {
   EXPECT_NE(scroll->describe().find("offset=(0,120)"), std::string::npos) << scroll->describe();
 }
 
+// A table whose rows close while it is scrolled down keeps its first rows in reach.
+TEST(ScrollViewTest, ContentThatShrinksPullsTheOffsetBackAndKeepsAnOffsetThatStillFits) {
+  struct Case {
+    const char* what;
+    Point offset;
+    Size shrunk;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"below the new end", {0, 200}, {100, 150}, {0, 50}},
+      {"content shorter than the view", {0, 200}, {100, 60}, {0, 0}},
+      {"still inside", {0, 40}, {100, 150}, {0, 40}},
+      {"sideways too", {150, 0}, {120, 300}, {20, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
+    scroll->setContentSize({300, 300});
+    scroll->setContentOffset(c.offset, true);
+    scroll->setContentSize(c.shrunk);
+    EXPECT_EQ(scroll->contentOffset(), c.expected);
+  }
+}
+
 TEST(ScrollViewTest, ScrollingStaysInsideTheContentAndItsInsets) {
   auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
   scroll->setContentSize({100, 300});

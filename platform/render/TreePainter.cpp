@@ -1,5 +1,6 @@
 #include "platform/render/TreePainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/BlurPainter.h"
@@ -83,6 +84,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
     cairo_push_group(context_);
   }
   const auto& layer = view.layer();
+  drawShadow(view, bounds);
   if (view.clipsToBounds() || layer.masksToBounds) {
     if (!ShapePainter::roundedRect(context_, bounds, layer.cornerRadius)) {
       // Nothing of the view shows, so nothing inside it can.
@@ -112,6 +114,34 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   if (grouped) {
     cairo_pop_group_to_source(context_);
     cairo_paint_with_alpha(context_, view.alpha());
+  }
+}
+
+void TreePainter::drawShadow(const View& view, const Rect& bounds) {
+  const auto& layer = view.layer();
+  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  // Only a filled layer casts one: its shape is what the shadow follows.
+  if (!(layer.shadowOpacity > 0) || !background || !(background->alpha > 0)) {
+    return;
+  }
+  constexpr int kRings = 12;
+  // Beyond this a shadow is a haze over the whole screen, not an edge.
+  constexpr double kLargestRadius = 24;
+  const double radius = std::clamp(layer.shadowRadius, 0.0, kLargestRadius);
+  const double opacity = std::clamp(layer.shadowOpacity, 0.0, 1.0);
+  const Rect shape = layer.shadowPath.value_or(bounds);
+  const double dx = std::isfinite(layer.shadowOffset.width) ? layer.shadowOffset.width : 0;
+  const double dy = std::isfinite(layer.shadowOffset.height) ? layer.shadowOffset.height : 0;
+  Color ring = layer.shadowColor;
+  // The rings lie over one another: each holds a share, so the darkest part, under the layer,
+  // is about as dark as the opacity asks.
+  ring.alpha = ring.alpha * opacity / kRings;
+  for (int i = kRings; i >= 1; --i) {
+    const double spread = radius * i / kRings;
+    ShapePainter::fill(context_,
+                       Rect(shape.minX() + dx - spread, shape.minY() + dy - spread,
+                            shape.width() + 2 * spread, shape.height() + 2 * spread),
+                       layer.cornerRadius + spread, ring);
   }
 }
 

@@ -45,6 +45,8 @@ class TreePainter : public platform::ui::Painter {
   void drawView(const platform::ui::View& view) { drawView(view, view.frame()); }
   // The picker of the field being edited inside `root`, where the keyboard would be.
   void drawInputView(const platform::ui::View& root);
+  // A layer's shadow, softened by a few widening rings, beneath the layer's own fill.
+  void drawShadow(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawLayer(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawContent(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawSubviews(const platform::ui::View& view);

@@ -127,6 +127,19 @@ TEST(ViewKindsTest, EachKindDrawsItsOwnStateWithTheColoursExpectedWhereExpected)
        {{Rect(30, 35, 140, 30), "text", isDark, 40},
         {Rect(30, 35, 140, 30), "box", isWhite, 400},
         {Rect(0, 0, 200, 10), "screen", isBlue, 200 * 10}}},
+      {"a filled layer with a shadow: grey on the shadow's side beyond the layer, none opposite",
+       [] {
+         auto card = std::make_shared<View>(Rect(50, 30, 100, 40));
+         card->setBackgroundColor(Color::whiteColor());
+         card->layer().shadowOpacity = 0.8;
+         card->layer().shadowColor = Color::black();
+         card->layer().shadowRadius = 6;
+         card->layer().shadowOffset = {4, 4};
+         return screenWith(card);
+       },
+       {{Rect(60, 71, 80, 6), "shadow below", isGrey, 80 * 4},
+        {Rect(60, 22, 80, 5), "above", isGrey, 0},
+        {Rect(60, 40, 80, 20), "the layer itself", isWhite, 80 * 20}}},
       {"an empty placeholder text view: its placeholder in the placeholder colour",
        [] {
          auto box = std::make_shared<platform::ui::PlaceholderTextView>(Rect(0, 0, 200, 100));

@@ -136,12 +136,17 @@ void TreePainter::drawShadow(const View& view, const Rect& bounds) {
   // The rings lie over one another: each holds a share, so the darkest part, under the layer,
   // is about as dark as the opacity asks.
   ring.alpha = ring.alpha * opacity / kRings;
+  // From half the radius inside the shape to half outside: at the shape's edge half the rings
+  // lie, so the shadow is half as dark there as under the layer, as a blurred edge is.
   for (int i = kRings; i >= 1; --i) {
-    const double spread = radius * i / kRings;
+    const double spread = radius * (static_cast<double>(i) / kRings - 0.5);
+    if (shape.width() + 2 * spread <= 0 || shape.height() + 2 * spread <= 0) {
+      continue;
+    }
     ShapePainter::fill(context_,
                        Rect(shape.minX() + dx - spread, shape.minY() + dy - spread,
                             shape.width() + 2 * spread, shape.height() + 2 * spread),
-                       layer.cornerRadius + spread, ring);
+                       std::max(0.0, layer.cornerRadius + spread), ring);
   }
 }
 

@@ -120,8 +120,10 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
 void TreePainter::drawShadow(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
   const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
-  // Only a filled layer casts one: its shape is what the shadow follows.
-  if (!(layer.shadowOpacity > 0) || !background || !(background->alpha > 0)) {
+  // Only a filled layer casts one: its shape is what the shadow follows. A layer that clips to
+  // its bounds clips its shadow away too, as on a phone.
+  if (!(layer.shadowOpacity > 0) || !background || !(background->alpha > 0) ||
+      layer.masksToBounds || view.clipsToBounds()) {
     return;
   }
   constexpr int kRings = 12;

@@ -140,6 +140,18 @@ TEST(ViewKindsTest, EachKindDrawsItsOwnStateWithTheColoursExpectedWhereExpected)
        {{Rect(60, 71, 80, 6), "shadow below", isGrey, 80 * 4},
         {Rect(60, 22, 80, 5), "above", isGrey, 0},
         {Rect(60, 40, 80, 20), "the layer itself", isWhite, 80 * 20}}},
+      {"a filled layer that clips to its bounds: its shadow is clipped away with it",
+       [] {
+         auto card = std::make_shared<View>(Rect(50, 30, 100, 40));
+         card->setBackgroundColor(Color::whiteColor());
+         card->layer().masksToBounds = true;
+         card->layer().shadowOpacity = 0.8;
+         card->layer().shadowColor = Color::black();
+         card->layer().shadowRadius = 6;
+         card->layer().shadowOffset = {4, 4};
+         return screenWith(card);
+       },
+       {{Rect(40, 20, 120, 60), "shadow", isGrey, 0}}},
       {"an empty placeholder text view: its placeholder in the placeholder colour",
        [] {
          auto box = std::make_shared<platform::ui::PlaceholderTextView>(Rect(0, 0, 200, 100));

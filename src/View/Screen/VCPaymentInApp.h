@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "View/Screen/VCBase.h"
 #include "View/Screen/TopHeaderCollectionViewCellDelegate.h"
+#include "View/Screen/VCBase.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/InterfaceOrientation.h"

@@ -8,8 +8,8 @@
 
 #include "View/Screen/CellFourthInfo.h"
 #include "View/Screen/CellSecondInfo.h"
-#include "View/Screen/VCBase.h"
 #include "View/Screen/TopHeaderTableViewCellDelegate.h"
+#include "View/Screen/VCBase.h"
 #include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

@@ -159,7 +159,8 @@ class Converter {
     const std::string_view inside = html.substr(at + 1, close - at - 1);
     const std::string name = tagName(inside);
     const bool closing = inside.starts_with('/');
-    if (!closing && (name == "script" || name == "style")) {
+    // What a page does not show as its text: scripts, styles and the title of its head.
+    if (!closing && (name == "script" || name == "style" || name == "title")) {
       const auto end = closingTag(html, close, name);
       return end == std::string_view::npos ? html.size() : tag(html, end);
     }

@@ -1,10 +1,33 @@
 #include "platform/ui/WebView.h"
 
+#include <utility>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/HTMLText.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/URLSessionWebPageFetcher.h"
 
 namespace platform::ui {
+namespace {
+
+std::shared_ptr<WebPageFetcher>& installedFetcher() {
+  static std::shared_ptr<WebPageFetcher> fetcher;
+  return fetcher;
+}
+
+}  // namespace
+
+void WebView::setPageFetcher(std::shared_ptr<WebPageFetcher> fetcher) {
+  installedFetcher() = std::move(fetcher);
+}
+
+std::shared_ptr<WebPageFetcher> WebView::pageFetcher() {
+  auto& fetcher = installedFetcher();
+  if (!fetcher) {
+    fetcher = std::make_shared<URLSessionWebPageFetcher>();
+  }
+  return fetcher;
+}
 
 bool WebView::start(const platform::URL& url, WebViewNavigationType type) {
   auto self = selfAs<WebView>();
@@ -13,7 +36,8 @@ bool WebView::start(const platform::URL& url, WebViewNavigationType type) {
   }
   currentURL_ = url;
   loading_ = true;
-  // A page of HTML given as a string shows its text; any other page shows what we cannot draw.
+  ++loadNumber_;
+  // The new page shows its text once it has come.
   shownText_.clear();
   if (auto d = delegate()) {
     d->webViewDidStartLoad(self);
@@ -23,7 +47,29 @@ bool WebView::start(const platform::URL& url, WebViewNavigationType type) {
 
 bool WebView::loadRequest(const platform::URL& url) {
   lastRequest_ = url;
-  return start(url, WebViewNavigationType::Other);
+  if (!start(url, WebViewNavigationType::Other)) {
+    return false;
+  }
+  fetch(url);
+  return true;
+}
+
+void WebView::fetch(const platform::URL& url) {
+  std::weak_ptr<View> weak = weak_from_this();
+  const std::uint64_t load = loadNumber_;
+  pageFetcher()->fetch(url, [weak, load](WebPageFetcher::Page page) {
+    const auto view = std::static_pointer_cast<WebView>(weak.lock());
+    // A view that went, or that began another load meanwhile, has no use for this page.
+    if (!view || view->loadNumber_ != load || !view->loading_) {
+      return;
+    }
+    if (page.text) {
+      view->shownText_ = std::move(*page.text);
+      view->finishLoad();
+    } else {
+      view->failLoad(page.error);
+    }
+  });
 }
 
 void WebView::loadHTMLString(std::string html, std::optional<platform::URL> baseURL) {
@@ -35,8 +81,10 @@ void WebView::loadHTMLString(std::string html, std::optional<platform::URL> base
   // Converted once per page, not on every frame.
   shownText_ = HTMLText::plainText(*lastHTML_);
   std::weak_ptr<View> weak = weak_from_this();
-  RunLoop::main().post([weak] {
-    if (auto view = std::static_pointer_cast<WebView>(weak.lock())) {
+  const std::uint64_t load = loadNumber_;
+  RunLoop::main().post([weak, load] {
+    if (auto view = std::static_pointer_cast<WebView>(weak.lock());
+        view && view->loadNumber_ == load) {
       view->finishLoad();
     }
   });

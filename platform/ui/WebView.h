@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebPageFetcher.h"
 
 namespace platform::ui {
 
@@ -36,10 +38,12 @@ class WebViewDelegate {
                                            const std::string& /*error*/) {}
 };
 
-// A page holder with no HTML engine: it records what it was asked to load and runs the delegate
-// protocol. A request goes as far as "started" (nothing is fetched); tests move it on with
-// finishLoad / failLoad, or replay a navigation (a link, a redirect) with simulateNavigation.
-// HTML given as a string is at hand: its load finishes on the next turn of the main queue.
+// A page holder with no HTML engine: it records what it was asked to load, runs the delegate
+// protocol and shows the readable text of its page. A requested page is fetched by the page
+// fetcher (the URL session by default) and finishes or fails when it answers; tests install a
+// fake and move a load on with finishLoad / failLoad, or replay a navigation (a link, a redirect)
+// with simulateNavigation. HTML given as a string is at hand: its load finishes on the next turn
+// of the main queue.
 class WebView : public View {
  public:
   explicit WebView(Rect frame = {}) : View(frame) {}
@@ -60,8 +64,14 @@ class WebView : public View {
   const std::optional<std::string>& lastHTML() const { return lastHTML_; }
   const std::optional<platform::URL>& lastBaseURL() const { return lastBaseURL_; }
   bool isLoading() const { return loading_; }
+  // The readable text of the page shown (empty while a page loads or after it failed).
+  const std::string& shownText() const { return shownText_; }
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+
+  // Who fetches requested pages, for every web view; nullptr restores the URL session's.
+  static void setPageFetcher(std::shared_ptr<WebPageFetcher> fetcher);
+  static std::shared_ptr<WebPageFetcher> pageFetcher();
 
   // --- test hooks: what the engine would report ---
   // A navigation the page makes (a link, a redirect): asks the delegate; when allowed it starts
@@ -77,6 +87,7 @@ class WebView : public View {
 
  private:
   bool start(const platform::URL& url, WebViewNavigationType type);
+  void fetch(const platform::URL& url);
 
   std::weak_ptr<WebViewDelegate> delegate_;
   std::optional<platform::URL> lastRequest_;
@@ -85,8 +96,10 @@ class WebView : public View {
   std::optional<platform::URL> lastBaseURL_;
   bool loading_ = false;
   bool scalesPageToFit_ = false;
-  // The readable text of the page shown, when it is HTML given as a string.
+  // The readable text of the page shown.
   std::string shownText_;
+  // Counts the loads started, so that a page that answers after another load began is dropped.
+  std::uint64_t loadNumber_ = 0;
 };
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FakeWebPageFetcher.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
@@ -145,6 +147,8 @@ void Driver::resetPlatform() {
   Toast::resetForTesting();
   KeyboardManager::shared().resetForTesting();
   ImageLoader::shared().resetForTesting();
+  // Pages load no further than "started" unless a test answers them.
+  WebView::setPageFetcher(std::make_shared<FakeWebPageFetcher>());
 }
 
 std::shared_ptr<Window> Driver::window() const {

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FakeWebPageFetcher.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -167,8 +168,19 @@ class RecordingWebDelegate : public WebViewDelegate {
   std::vector<std::string> log;
 };
 
-TEST(WebViewTest, EveryNavigationAsksTheDelegateFirst) {
-  RunLoop::main().reset();
+// Web views whose requested pages wait for the test's answer.
+class WebViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunLoop::main().reset();
+    WebView::setPageFetcher(fetcher_);
+  }
+  void TearDown() override { WebView::setPageFetcher(nullptr); }
+
+  std::shared_ptr<FakeWebPageFetcher> fetcher_ = std::make_shared<FakeWebPageFetcher>();
+};
+
+TEST_F(WebViewTest, EveryNavigationAsksTheDelegateFirst) {
   auto delegate = std::make_shared<RecordingWebDelegate>();
   auto web = std::make_shared<WebView>();
   web->setDelegate(delegate);
@@ -195,8 +207,7 @@ TEST(WebViewTest, EveryNavigationAsksTheDelegateFirst) {
                                                      "fail offline"}));
 }
 
-TEST(WebViewTest, HtmlFinishesOnTheMainQueueAndAFreedViewIsLeftAlone) {
-  RunLoop::main().reset();
+TEST_F(WebViewTest, HtmlFinishesOnTheMainQueueAndAFreedViewIsLeftAlone) {
   auto delegate = std::make_shared<RecordingWebDelegate>();
   auto web = std::make_shared<WebView>();
   web->setDelegate(delegate);
@@ -210,6 +221,36 @@ TEST(WebViewTest, HtmlFinishesOnTheMainQueueAndAFreedViewIsLeftAlone) {
   web.reset();
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(delegate->log.back(), "start");
+}
+
+TEST_F(WebViewTest, ARequestedPageShowsItsTextWhenItComesAndALateAnswerIsDropped) {
+  auto delegate = std::make_shared<RecordingWebDelegate>();
+  auto web = std::make_shared<WebView>();
+  web->setDelegate(delegate);
+
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/terms"}));
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/terms/v2"}));
+  EXPECT_EQ(fetcher_->requestedURLs(),
+            (std::vector<std::string>{"https://id.example/terms", "https://id.example/terms/v2"}));
+  // The first page answers after the second was asked for: it is not what the view shows.
+  ASSERT_TRUE(fetcher_->succeed("Bản cũ"));
+  EXPECT_TRUE(web->isLoading());
+  EXPECT_EQ(web->shownText(), "");
+  ASSERT_TRUE(fetcher_->succeed("Điều khoản sử dụng"));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->shownText(), "Điều khoản sử dụng");
+  EXPECT_EQ(delegate->log.back(), "finish");
+
+  // A page that cannot be had fails, and the old text goes with the new load.
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/down"}));
+  ASSERT_TRUE(fetcher_->fail("the page could not be loaded"));
+  EXPECT_EQ(delegate->log.back(), "fail the page could not be loaded");
+  EXPECT_EQ(web->shownText(), "");
+
+  // A view that went is left alone.
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/later"}));
+  web.reset();
+  EXPECT_TRUE(fetcher_->succeed("late"));
 }
 
 TEST(ConstraintTest, ChangingAConstantAsksItsViewToLayOutAgain) {

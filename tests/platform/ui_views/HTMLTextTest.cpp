@@ -23,6 +23,7 @@ TEST(HTMLTextTest, APageReadsAsItsTextWithLineBreaksAndEntitiesDecoded) {
       {"giữ &unknown; và & một mình", "giữ &unknown; và & một mình"},
       {"số &#0; &#xD800; &#99999999999;", "số \uFFFD \uFFFD &#99999999999;"},
       {"<script>alert('x')</script>hiện<style>p{color:red}</style>", "hiện"},
+      {"<html><head><title>Tiêu đề</title></head><body>Nội dung</body></html>", "Nội dung"},
       {"<SCRIPT>var a = '</p>';</Script>sau", "sau"},
       {"trước<!-- <p>ẩn</p> -->sau", "trướcsau"},
       {"<a href=\"x\">liên kết</a>", "liên kết"},

@@ -152,33 +152,12 @@ void CellSecondInfo::buttonActiveMailClicked(const std::shared_ptr<View>& /*send
 }
 
 void CellSecondInfo::buttonActivePhoneClicked(const std::shared_ptr<View>& /*sender*/) {
-  // The reply may come after the screen has closed: then only what needs no screen is done.
-  std::weak_ptr<CellSecondInfo> weak = selfAs<CellSecondInfo>();
-  PhoneVerification::askForCode([weak](const std::optional<std::string>& message) {
-    auto cell = weak.lock();
-    auto listener = cell ? cell->delegate() : nullptr;
-    if (listener) {
-      // Whatever the reply, the code field opens: a text may still arrive.
-      listener->buttonActivePhoneDelegate(message);
-    }
-    return listener != nullptr;
-  });
+  PhoneVerification::askForCodeFor(selfAs<CellSecondInfo>());
 }
 
 void CellSecondInfo::buttonConfirmTextPhone(const std::shared_ptr<View>& /*sender*/) {
   auto field = tfPhoneConfirm();
-  std::weak_ptr<CellSecondInfo> weak = selfAs<CellSecondInfo>();
-  PhoneVerification::sendCode(
-      field ? field->text() : std::string(),
-      [weak](const std::optional<std::string>& message, std::int32_t status) {
-        auto cell = weak.lock();
-        auto listener = cell ? cell->delegate() : nullptr;
-        if (listener) {
-          // Without a reply the status reads 0: not confirmed.
-          listener->buttonConfirmPhoneDelegate(message, status);
-        }
-        return listener != nullptr;
-      });
+  PhoneVerification::sendCodeFor(field ? field->text() : std::string(), selfAs<CellSecondInfo>());
 }
 
 // --- Storyboard bindings -------------------------------------------------------------------------

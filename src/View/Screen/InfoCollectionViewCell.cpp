@@ -235,31 +235,13 @@ void InfoCollectionViewCell::activePhoneGesture(const std::shared_ptr<View>& /*s
 }
 
 void InfoCollectionViewCell::askForPhoneCode() {
-  // The reply may come after the panel has closed: then only what needs no panel is done.
-  std::weak_ptr<InfoCollectionViewCell> weak = selfAs<InfoCollectionViewCell>();
-  PhoneVerification::askForCode([weak](const std::optional<std::string>& message) {
-    auto cell = weak.lock();
-    auto listener = cell ? cell->delegate() : nullptr;
-    if (listener) {
-      listener->buttonActivePhoneDelegate(message);
-    }
-    return listener != nullptr;
-  });
+  PhoneVerification::askForCodeFor(selfAs<InfoCollectionViewCell>());
 }
 
 void InfoCollectionViewCell::buttonOKClicked(const std::shared_ptr<View>& /*sender*/) {
   auto field = tfPhoneConfirm();
-  std::weak_ptr<InfoCollectionViewCell> weak = selfAs<InfoCollectionViewCell>();
-  PhoneVerification::sendCode(
-      field ? field->text() : std::string(),
-      [weak](const std::optional<std::string>& message, std::int32_t status) {
-        auto cell = weak.lock();
-        auto listener = cell ? cell->delegate() : nullptr;
-        if (listener) {
-          listener->buttonConfirmPhoneDelegate(message, status);
-        }
-        return listener != nullptr;
-      });
+  PhoneVerification::sendCodeFor(field ? field->text() : std::string(),
+                                 selfAs<InfoCollectionViewCell>());
 }
 
 // --- Storyboard bindings -------------------------------------------------------------------------

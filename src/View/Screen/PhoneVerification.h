@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,40 @@ class PhoneVerification {
 
   static void askForCode(CodeAsked done);
   static void sendCode(const std::string& code, CodeSent done);
+
+  // The same, with the replies handed to the listener of `cell` (its buttonActivePhoneDelegate /
+  // buttonConfirmPhoneDelegate) while the cell and its listener are there. The cell is held
+  // weakly: a reply that comes after its screen closed is taken by nobody.
+  template <class Cell>
+  static void askForCodeFor(const std::shared_ptr<Cell>& cell) {
+    askForCode([weak = std::weak_ptr<Cell>(cell)](const std::optional<std::string>& message) {
+      const auto listener = listenerOf(weak);
+      if (listener) {
+        // Whatever the reply, the code field opens: a text may still arrive.
+        listener->buttonActivePhoneDelegate(message);
+      }
+      return listener != nullptr;
+    });
+  }
+  template <class Cell>
+  static void sendCodeFor(const std::string& code, const std::shared_ptr<Cell>& cell) {
+    sendCode(code, [weak = std::weak_ptr<Cell>(cell)](const std::optional<std::string>& message,
+                                                      std::int32_t status) {
+      const auto listener = listenerOf(weak);
+      if (listener) {
+        // Without a reply the status reads 0: not confirmed.
+        listener->buttonConfirmPhoneDelegate(message, status);
+      }
+      return listener != nullptr;
+    });
+  }
+
+ private:
+  template <class Cell>
+  static auto listenerOf(const std::weak_ptr<Cell>& weak) {
+    const auto cell = weak.lock();
+    return cell ? cell->delegate() : nullptr;
+  }
 };
 
 }  // namespace orvek

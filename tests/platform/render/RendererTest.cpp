@@ -239,9 +239,12 @@ TEST(RendererTest, ScaleMultipliesThePixelsAndBadSizesGiveAnEmptyPicture) {
   EXPECT_TRUE(Renderer::render(*view, 0).empty());
   EXPECT_TRUE(Renderer::render(*view, -1).empty());
   EXPECT_TRUE(Renderer::render(*view, std::numeric_limits<double>::quiet_NaN()).empty());
-  EXPECT_TRUE(Renderer::render(View(Rect(0, 0, 0, 10))).empty());
-  EXPECT_TRUE(Renderer::render(View(Rect(0, 0, -5, 10))).empty());
-  const Bitmap capped = Renderer::render(View(Rect(0, 0, 1e9, 1)));
+  View flat(Rect(0, 0, 0, 10));
+  View negative(Rect(0, 0, -5, 10));
+  View huge(Rect(0, 0, 1e9, 1));
+  EXPECT_TRUE(Renderer::render(flat).empty());
+  EXPECT_TRUE(Renderer::render(negative).empty());
+  const Bitmap capped = Renderer::render(huge);
   EXPECT_EQ(capped.width(), Renderer::kMaxPixels);
 }
 

@@ -99,12 +99,12 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   subviews_.insert(
       subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), child);
   setNeedsLayout();
-  // Drawn where it is now (or, when only the order changed, over or under other siblings).
-  child->setNeedsDisplay();
   if (oldParent.get() == this) {
+    child->setNeedsDisplay();  // over or under other siblings now
     return;  // only the order changed
   }
   child->superview_ = weak_from_this();
+  child->setNeedsDisplay();
   if (child->window() != oldWindow) {
     child->notifyWindowChanged();
   }

@@ -31,8 +31,15 @@ bool meets(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+struct FrameRenderer::Canvas {
+  SurfacePtr surface;
+  ContextPtr context;
+};
+
 FrameRenderer::FrameRenderer(std::shared_ptr<View> window, double scale)
-    : window_(std::move(window)), scale_(scale) {}
+    : window_(std::move(window)), scale_(scale), canvas_(std::make_unique<Canvas>()) {}
+
+FrameRenderer::~FrameRenderer() = default;
 
 FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
                                           const Placement& at) {
@@ -45,10 +52,10 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
   Rect content;
   {
     // Text is measured where it is drawn: how much of a long text is laid out depends on it.
-    const SavedState saved(context_.get());
-    cairo_scale(context_.get(), scale_, scale_);
-    cairo_translate(context_.get(), placed.minX(), placed.minY());
-    ExtentPainter extents(context_.get(), [this](const View& side) {
+    const SavedState saved(canvas_->context.get());
+    cairo_scale(canvas_->context.get(), scale_, scale_);
+    cairo_translate(canvas_->context.get(), placed.minX(), placed.minY());
+    ExtentPainter extents(canvas_->context.get(), [this](const View& side) {
       return measure(side, side.frame(), {{}, kEverywhere});
     });
     view.draw(extents, bounds);
@@ -75,8 +82,8 @@ Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& a
   const Own own = ownArea(view, frame, at);
   Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
   for (const auto& child : view.subviews()) {
-    area = ExtentPainter::unite(
-        area, measure(static_cast<AnyView&>(*child), child->frame(), own.inner));
+    area = ExtentPainter::unite(area,
+                                measure(static_cast<AnyView&>(*child), child->frame(), own.inner));
   }
   if constexpr (kRecords) {
     view.setDrawnArea(area);
@@ -160,8 +167,8 @@ Rect FrameRenderer::pixelsOf(const Rect& points) const {
   if (ExtentPainter::isEmpty(points)) {
     return {};
   }
-  const double width = cairo_image_surface_get_width(surface_.get());
-  const double height = cairo_image_surface_get_height(surface_.get());
+  const double width = cairo_image_surface_get_width(canvas_->surface.get());
+  const double height = cairo_image_surface_get_height(canvas_->surface.get());
   const double x0 = std::clamp(std::floor(points.minX() * scale_), 0.0, width);
   const double y0 = std::clamp(std::floor(points.minY() * scale_), 0.0, height);
   const double x1 = std::clamp(std::ceil(points.maxX() * scale_), 0.0, width);
@@ -174,18 +181,18 @@ Rect FrameRenderer::pixelsOf(const Rect& points) const {
 
 bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
   // Allocated again only when the size changes; a new scale alone redraws into the same pixels.
-  if (surface_ && cairo_image_surface_get_width(surface_.get()) == width &&
-      cairo_image_surface_get_height(surface_.get()) == height) {
+  if (canvas_->surface && cairo_image_surface_get_width(canvas_->surface.get()) == width &&
+      cairo_image_surface_get_height(canvas_->surface.get()) == height) {
     return true;
   }
   reshaped = true;
-  context_.reset();
-  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
-    surface_.reset();
+  canvas_->context.reset();
+  canvas_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS) {
+    canvas_->surface.reset();
     return false;
   }
-  context_.reset(cairo_create(surface_.get()));
+  canvas_->context.reset(cairo_create(canvas_->surface.get()));
   frame_.bitmap = platform::ui::Bitmap(width, height);
   return true;
 }
@@ -198,8 +205,8 @@ const Frame& FrameRenderer::draw() {
   if (size.width <= 0 || size.height <= 0 ||
       !reshape(static_cast<int>(size.width), static_cast<int>(size.height), reshaped)) {
     frame_ = {};
-    surface_.reset();
-    context_.reset();
+    canvas_->surface.reset();
+    canvas_->context.reset();
     return frame_;
   }
   const Rect windowFrame = window_->frame();
@@ -240,13 +247,13 @@ const Frame& FrameRenderer::draw() {
     return frame_;
   }
   redraw(pixels);
-  SurfaceConversion::toBitmap(surface_.get(), pixels, frame_.bitmap);
+  SurfaceConversion::toBitmap(canvas_->surface.get(), pixels, frame_.bitmap);
   frame_.changed = pixels;
   return frame_;
 }
 
 void FrameRenderer::redraw(const Rect& pixels) {
-  cairo_t* context = context_.get();
+  cairo_t* context = canvas_->context.get();
   const SavedState saved(context);
   cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());
   cairo_clip(context);

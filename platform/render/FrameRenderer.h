@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/render/CairoHandles.h"
 #include "platform/render/Frame.h"
 #include "platform/ui/View.h"
 
@@ -23,6 +22,9 @@ class FrameRenderer {
  public:
   // `window` at `scale` pixels per point (kept, so that the window lives while it is drawn).
   FrameRenderer(std::shared_ptr<platform::ui::View> window, double scale);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
 
   // Lays out what waits for layout, then brings the kept frame up to date. The bitmap is empty
   // while the window is (or the scale is not positive).
@@ -45,8 +47,7 @@ class FrameRenderer {
     Placement inner;
   };
 
-  Own ownArea(const platform::ui::View& view, const platform::ui::Rect& frame,
-              const Placement& at);
+  Own ownArea(const platform::ui::View& view, const platform::ui::Rect& frame, const Placement& at);
   // The area `view` and its subtree cover now; for a view that is not const, kept in each view
   // of the subtree (and their marks cleared).
   template <class AnyView>
@@ -68,8 +69,10 @@ class FrameRenderer {
   std::shared_ptr<platform::ui::View> window_;
   double scale_;
   Frame frame_;
-  SurfacePtr surface_;
-  ContextPtr context_;
+  // The drawing library's surface and context, kept between frames (not in this header, which
+  // a game reads without the library's).
+  struct Canvas;
+  std::unique_ptr<Canvas> canvas_;
   platform::ui::Rect drawnFrame_;
   double drawnScale_ = 0;
   platform::ui::Rect picture_;

@@ -15,8 +15,8 @@ class Unpremultiplied {
   Unpremultiplied() {
     for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
       for (std::uint32_t component = 0; component < 256; ++component) {
-        table_[alpha * 256 + component] =
-            static_cast<std::uint8_t>(std::min<std::uint32_t>((component * 255 + alpha / 2) / alpha, 255));
+        table_[alpha * 256 + component] = static_cast<std::uint8_t>(
+            std::min<std::uint32_t>((component * 255 + alpha / 2) / alpha, 255));
       }
     }
   }

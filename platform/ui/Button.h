@@ -42,12 +42,12 @@ class Button : public Control {
   std::shared_ptr<Image> currentBackgroundImage() const { return backgroundImageForState(state()); }
 
   Font titleFont() const { return titleFont_; }
-  void setTitleFont(const Font& font) { 
+  void setTitleFont(const Font& font) {
     titleFont_ = font;
     setNeedsDisplay();
   }
   std::optional<Color> tintColor() const { return tintColor_; }
-  void setTintColor(std::optional<Color> color) { 
+  void setTintColor(std::optional<Color> color) {
     tintColor_ = color;
     setNeedsDisplay();
   }

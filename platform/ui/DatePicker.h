@@ -19,7 +19,7 @@ class DatePicker : public Control {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   DatePickerMode datePickerMode() const { return mode_; }
-  void setDatePickerMode(DatePickerMode mode) { 
+  void setDatePickerMode(DatePickerMode mode) {
     mode_ = mode;
     setNeedsDisplay();
   }

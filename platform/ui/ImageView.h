@@ -25,22 +25,22 @@ class ImageView : public View {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   std::shared_ptr<Image> image() const { return image_; }
-  void setImage(std::shared_ptr<Image> image) { 
+  void setImage(std::shared_ptr<Image> image) {
     image_ = std::move(image);
     setNeedsDisplay();
   }
   std::shared_ptr<Image> highlightedImage() const { return highlightedImage_; }
-  void setHighlightedImage(std::shared_ptr<Image> image) { 
+  void setHighlightedImage(std::shared_ptr<Image> image) {
     highlightedImage_ = std::move(image);
     setNeedsDisplay();
   }
   bool isHighlighted() const { return highlighted_; }
-  void setHighlighted(bool highlighted) { 
+  void setHighlighted(bool highlighted) {
     highlighted_ = highlighted;
     setNeedsDisplay();
   }
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { 
+  void setContentMode(ContentMode mode) {
     contentMode_ = mode;
     setNeedsDisplay();
   }

@@ -20,7 +20,7 @@ class Switch : public Control {
   // A person flipping the switch.
   void toggle();
   std::optional<Color> onTintColor() const { return onTintColor_; }
-  void setOnTintColor(std::optional<Color> color) { 
+  void setOnTintColor(std::optional<Color> color) {
     onTintColor_ = color;
     setNeedsDisplay();
   }

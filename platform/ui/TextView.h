@@ -39,22 +39,22 @@ class TextView : public View {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
-  virtual void setText(std::string text) { 
+  virtual void setText(std::string text) {
     text_ = std::move(text);
     setNeedsDisplay();
   }
   Font font() const { return font_; }
-  void setFont(const Font& font) { 
+  void setFont(const Font& font) {
     font_ = font;
     setNeedsDisplay();
   }
   Color textColor() const { return textColor_; }
-  virtual void setTextColor(const Color& color) { 
+  virtual void setTextColor(const Color& color) {
     textColor_ = color;
     setNeedsDisplay();
   }
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment alignment) { 
+  void setTextAlignment(TextAlignment alignment) {
     alignment_ = alignment;
     setNeedsDisplay();
   }

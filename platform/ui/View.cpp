@@ -101,7 +101,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   setNeedsLayout();
   if (oldParent.get() == this) {
     child->setNeedsDisplay();  // over or under other siblings now
-    return;  // only the order changed
+    return;                    // only the order changed
   }
   child->superview_ = weak_from_this();
   child->setNeedsDisplay();

@@ -21,7 +21,7 @@ class VisualEffectView : public View {
   bool drawsOverPixelsBelow() const override { return true; }
 
   std::optional<BlurEffectStyle> effect() const { return effect_; }
-  void setEffect(std::optional<BlurEffectStyle> effect) { 
+  void setEffect(std::optional<BlurEffectStyle> effect) {
     effect_ = effect;
     setNeedsDisplay();
   }

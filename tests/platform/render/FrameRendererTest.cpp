@@ -59,8 +59,8 @@ class FrameRendererTest : public testing::Test {
     content->setBackgroundColor(Color::rgba(1, 0, 0, 1));
     scroll->addSubview(content);
     behind->setBackgroundColor(Color::rgba(0, 1, 0, 1));
-    for (const auto& view : std::vector<std::shared_ptr<View>>{card, shadowed, label, picture,
-                                                               scroll, behind, blur}) {
+    for (const auto& view :
+         std::vector<std::shared_ptr<View>>{card, shadowed, label, picture, scroll, behind, blur}) {
       window->addSubview(view);
     }
   }

@@ -279,7 +279,9 @@ TEST(RendererTest, ABlurViewsBackgroundBorderAndShadowFadeWithItsAlpha) {
   // Background, border and shadow: each half of itself over the white below.
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{12, 12}, {10, 20}, {33, 33}}) {
     const Pixel full = opaque.pixelAt(x, y);
-    const auto half = [](int channel) { return static_cast<std::uint8_t>((channel + 255 + 1) / 2); };
+    const auto half = [](int channel) {
+      return static_cast<std::uint8_t>((channel + 255 + 1) / 2);
+    };
     const Pixel expected{half(full.red), half(full.green), half(full.blue), 255};
     EXPECT_NE(full, kWhite);
     EXPECT_TRUE(near(faded.pixelAt(x, y), expected, 2))

@@ -10,6 +10,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Geometry.h"

@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <vector>
+
 #include <algorithm>
 
 namespace platform {
@@ -155,12 +157,13 @@ bool RunLoop::hasDueWork() {
 RunLoop::ObserverId RunLoop::addTurnObserver(Task observer) {
   std::lock_guard lock(mutex_);
   const ObserverId id = nextObserverId_++;
-  turnObservers_.emplace(id, std::move(observer));
+  turnObservers_.emplace(id, std::make_shared<const Task>(std::move(observer)));
   return id;
 }
 
 void RunLoop::removeTurnObserver(ObserverId id) {
-  Task doomed;
+  // Destroyed outside the lock: its captures may reach the loop.
+  std::shared_ptr<const Task> doomed;
   {
     std::lock_guard lock(mutex_);
     if (const auto found = turnObservers_.find(id); found != turnObservers_.end()) {
@@ -171,14 +174,27 @@ void RunLoop::removeTurnObserver(ObserverId id) {
 }
 
 void RunLoop::endTurn() {
-  // A copy: an observer may add or remove observers.
-  std::map<ObserverId, Task> observers;
+  // The ids at the start of the turn, each looked up again before it runs: an observer may add
+  // observers (they run from the next turn) or remove others, which then must not run.
+  std::vector<ObserverId> ids;
   {
     std::lock_guard lock(mutex_);
-    observers = turnObservers_;
+    ids.reserve(turnObservers_.size());
+    for (const auto& entry : turnObservers_) {
+      ids.push_back(entry.first);
+    }
   }
-  for (const auto& [id, observer] : observers) {
-    observer();
+  for (const ObserverId id : ids) {
+    std::shared_ptr<const Task> observer;
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = turnObservers_.find(id);
+      if (found == turnObservers_.end()) {
+        continue;
+      }
+      observer = found->second;
+    }
+    (*observer)();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -55,7 +56,8 @@ class RunLoop {
 
   // Main thread: `observer` runs at the end of every turn (each runOnce, and each time
   // runUntilIdle, advance or runUntil have run out of work), the way a phone's loop lays out and
-  // commits what the turn changed. Observers outlive reset(). Returns an id for removal.
+  // commits what the turn changed. Observers outlive reset(). Returns an id for removal; an
+  // observer removed during a turn (by another observer) does not run in it.
   ObserverId addTurnObserver(Task observer);
   void removeTurnObserver(ObserverId id);
 
@@ -81,7 +83,8 @@ class RunLoop {
   std::deque<Task> queue_;
   std::multimap<double, Timer> timers_;
   TimerId nextTimerId_ = 1;
-  std::map<ObserverId, Task> turnObservers_;
+  // Shared: a turn runs an observer outside the lock, and the observer may remove itself.
+  std::map<ObserverId, std::shared_ptr<const Task>> turnObservers_;
   ObserverId nextObserverId_ = 1;
   bool manual_ = false;
   double manualNow_ = 0.0;

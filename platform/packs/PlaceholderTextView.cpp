@@ -22,6 +22,7 @@ std::string PlaceholderTextView::describe() const {
 }
 
 bool PlaceholderTextView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (const auto applied = TextContent::setProperty(*this, key, value)) {
     return *applied;
   }

@@ -17,10 +17,16 @@ class PlaceholderTextView : public TextView {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& placeholder() const { return placeholder_; }
-  void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+  void setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+  }
   // Light grey unless set.
   Color placeholderColor() const { return placeholderColor_; }
-  void setPlaceholderColor(const Color& color) { placeholderColor_ = color; }
+  void setPlaceholderColor(const Color& color) {
+    placeholderColor_ = color;
+    setNeedsDisplay();
+  }
 
   // Whether the prompt shows now: the text is empty and there is a prompt.
   bool isShowingPlaceholder() const { return text().empty() && !placeholder_.empty(); }

@@ -62,8 +62,8 @@ std::optional<platform::ui::Color> BlurPainter::tint(
   return std::nullopt;
 }
 
-void BlurPainter::blurRegion(cairo_surface_t* target, const PixelRect& region, double radius,
-                             double strength) {
+void BlurPainter::blurRegion(cairo_t* context, cairo_surface_t* target, const PixelRect& region,
+                             double radius, double strength) {
   // Blurred at a fraction of the size and scaled back up: the same look for far less work.
   const int factor = std::clamp(static_cast<int>(radius / 5), 1, 8);
   const int width = (region.width + factor - 1) / factor;
@@ -101,17 +101,21 @@ void BlurPainter::blurRegion(cairo_surface_t* target, const PixelRect& region, d
     }
   }
   cairo_surface_mark_dirty(small.get());
-  ContextPtr grow(cairo_create(target));
-  cairo_rectangle(grow.get(), x, y, region.width, region.height);
-  cairo_clip(grow.get());
-  cairo_translate(grow.get(), x, y);
-  cairo_scale(grow.get(), factor, factor);
-  cairo_set_source_surface(grow.get(), small.get(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(grow.get()), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(grow.get()), CAIRO_FILTER_BILINEAR);
+  // Painted back through the view's own context, so that the clips of its containers hold.
+  // Without a transformation, user space is the target's own coordinates.
+  const SavedState saved(context);
+  cairo_identity_matrix(context);
+  cairo_new_path(context);
+  cairo_rectangle(context, x, y, region.width, region.height);
+  cairo_clip(context);
+  cairo_translate(context, x, y);
+  cairo_scale(context, factor, factor);
+  cairo_set_source_surface(context, small.get(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
   // Source through a mask of `strength`: what was there and the blur, mixed in that proportion.
-  cairo_set_operator(grow.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint_with_alpha(grow.get(), strength);
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_paint_with_alpha(context, strength);
 }
 
 void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
@@ -123,11 +127,17 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
   cairo_surface_t* target = cairo_get_group_target(context);
   if (style && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
       cairo_image_surface_get_data(target)) {
-    // The view's rect in the target's pixels (no rotation is ever set, so two corners do).
-    double x0 = rect.minX();
-    double y0 = rect.minY();
-    double x1 = rect.maxX();
-    double y1 = rect.maxY();
+    // The view's rect within the clip of its containers, in the target's pixels (no rotation is
+    // ever set, so two corners do): nothing outside the clip is read or changed.
+    double clipX0 = 0;
+    double clipY0 = 0;
+    double clipX1 = 0;
+    double clipY1 = 0;
+    cairo_clip_extents(context, &clipX0, &clipY0, &clipX1, &clipY1);
+    double x0 = std::max(rect.minX(), clipX0);
+    double y0 = std::max(rect.minY(), clipY0);
+    double x1 = std::min(rect.maxX(), clipX1);
+    double y1 = std::min(rect.maxY(), clipY1);
     cairo_user_to_device(context, &x0, &y0);
     cairo_user_to_device(context, &x1, &y1);
     double offsetX = 0;
@@ -150,7 +160,7 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
     const double radius = std::min(std::abs(radiusX), static_cast<double>(std::max(w, h)));
     if (right > left && bottom > top && std::isfinite(radius)) {
       cairo_surface_flush(target);
-      blurRegion(target, {left, top, right - left, bottom - top}, radius, strength);
+      blurRegion(context, target, {left, top, right - left, bottom - top}, radius, strength);
     }
   }
   if (const auto color = tint(style)) {

@@ -29,8 +29,8 @@ class BlurPainter {
     int height;
   };
   // `radius` in pixels.
-  static void blurRegion(cairo_surface_t* target, const PixelRect& region, double radius,
-                         double strength);
+  static void blurRegion(cairo_t* context, cairo_surface_t* target, const PixelRect& region,
+                         double radius, double strength);
 };
 
 }  // namespace platform::render

@@ -1,62 +1,54 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
 #include <string>
 
-#include "platform/foundation/Log.h"
 #include "platform/render/CairoHandles.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SurfaceConversion.h"
 #include "platform/render/TreePainter.h"
 
 namespace platform::render {
-namespace {
-
-// A kind of view whose content the renderer cannot draw shows as its layer alone; said once per
-// kind, so that a picture drawn every frame does not fill the log.
-void reportUndrawn(const std::string& className) {
-  static std::mutex mutex;
-  static std::set<std::string> reported;
-  const std::lock_guard lock(mutex);
-  if (reported.insert(className).second) {
-    platform::Log::write("Renderer: cannot draw the content of a " + className +
-                         "; only its layer and subviews are shown");
-  }
-}
-
-}  // namespace
-
-platform::ui::Bitmap Renderer::render(const platform::ui::View& view, double scale) {
+platform::ui::Size Renderer::pixelSize(const platform::ui::View& view, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) {
     return {};
   }
-  // The picture shows the frames pending layouts give, as the phone's does.
-  platform::ui::View::layoutTreeIfNeeded(view);
   const auto pixels = [scale](double points) {
     const double size = std::ceil(points * scale);
-    return std::isfinite(size) && size > 0 ? static_cast<int>(std::min<double>(size, kMaxPixels))
-                                           : 0;
+    return std::isfinite(size) && size > 0 ? std::min<double>(size, kMaxPixels) : 0;
   };
-  const int width = pixels(view.frame().width());
-  const int height = pixels(view.frame().height());
+  const double width = pixels(view.frame().width());
+  const double height = pixels(view.frame().height());
   if (width == 0 || height == 0) {
     return {};
   }
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  return {width, height};
+}
+
+platform::ui::Bitmap Renderer::render(platform::ui::View& view, double scale) {
+  // Held: a layout may take the last other owner of the view away while it is drawn.
+  const auto held = view.weak_from_this().lock();
+  // The picture shows the frames pending layouts give, as the phone's does.
+  platform::ui::View::layoutTreeIfNeeded(view);
+  const auto size = pixelSize(view, scale);
+  if (size.width <= 0 || size.height <= 0) {
+    return {};
+  }
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+                                                static_cast<int>(size.height)));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     return {};
   }
   {
     ContextPtr context(cairo_create(surface.get()));
     cairo_scale(context.get(), scale, scale);
-    TreePainter(context.get(), reportUndrawn).drawRoot(view);
+    TreePainter(context.get(), TreePainter::reportUndrawnOnce).drawRoot(view);
   }
   return SurfaceConversion::toBitmap(surface.get());
 }
 
-std::optional<std::string> Renderer::renderToPng(const platform::ui::View& view,
+std::optional<std::string> Renderer::renderToPng(platform::ui::View& view,
                                                  const std::filesystem::path& path, double scale) {
   return PngFile::write(render(view, scale), path);
 }

@@ -1,13 +1,36 @@
 #include "platform/render/SurfaceConversion.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace platform::render {
 namespace {
 
-std::uint8_t unpremultiply(std::uint32_t component, std::uint32_t alpha) {
-  return static_cast<std::uint8_t>((component * 255 + alpha / 2) / alpha);
+// (component * 255 + alpha / 2) / alpha for every alpha and component, looked up: a division per
+// channel would cost more than the rest of a frame's conversion together.
+class Unpremultiplied {
+ public:
+  Unpremultiplied() {
+    for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+      for (std::uint32_t component = 0; component < 256; ++component) {
+        table_[alpha * 256 + component] = static_cast<std::uint8_t>(
+            std::min<std::uint32_t>((component * 255 + alpha / 2) / alpha, 255));
+      }
+    }
+  }
+  std::uint8_t operator()(std::uint32_t component, std::uint32_t alpha) const {
+    return table_[alpha * 256 + component];
+  }
+
+ private:
+  std::array<std::uint8_t, 256 * 256> table_{};
+};
+
+const Unpremultiplied& unpremultiply() {
+  static const Unpremultiplied table;
+  return table;
 }
 
 std::uint32_t premultiply(std::uint32_t component, std::uint32_t alpha) {
@@ -17,30 +40,60 @@ std::uint32_t premultiply(std::uint32_t component, std::uint32_t alpha) {
 }  // namespace
 
 platform::ui::Bitmap SurfaceConversion::toBitmap(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  if (!cairo_image_surface_get_data(surface) ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    return {};
+  }
+  platform::ui::Bitmap bitmap(width, height);
+  toBitmap(surface, platform::ui::Rect(0, 0, width, height), bitmap);
+  return bitmap;
+}
+
+void SurfaceConversion::toBitmap(cairo_surface_t* surface, const platform::ui::Rect& pixels,
+                                 platform::ui::Bitmap& bitmap) {
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-    return {};
+  if (!data || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 ||
+      bitmap.width() != width || bitmap.height() != height) {
+    return;
   }
-  platform::ui::Bitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y) {
+  const auto cut = [](double at, int size) {
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(size)));
+  };
+  const int left = cut(pixels.minX(), width);
+  const int right = cut(pixels.maxX(), width);
+  const int top = cut(pixels.minY(), height);
+  const int bottom = cut(pixels.maxY(), height);
+  const Unpremultiplied& divide = unpremultiply();
+  std::uint8_t* out = bitmap.bytes().data();
+  for (int y = top; y < bottom; ++y) {
     const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
+    std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * width * 4;
+    for (int x = left; x < right; ++x) {
       std::uint32_t argb;
       std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
       const std::uint32_t a = argb >> 24;
-      if (a == 0) {
-        continue;
+      std::uint8_t* pixel = to + static_cast<std::ptrdiff_t>(x) * 4;
+      if (a == 255) {
+        pixel[0] = static_cast<std::uint8_t>(argb >> 16);
+        pixel[1] = static_cast<std::uint8_t>(argb >> 8);
+        pixel[2] = static_cast<std::uint8_t>(argb);
+        pixel[3] = 255;
+      } else if (a == 0) {
+        std::memset(pixel, 0, 4);
+      } else {
+        pixel[0] = divide((argb >> 16) & 0xFF, a);
+        pixel[1] = divide((argb >> 8) & 0xFF, a);
+        pixel[2] = divide(argb & 0xFF, a);
+        pixel[3] = static_cast<std::uint8_t>(a);
       }
-      bitmap.setPixel(x, y,
-                      {unpremultiply((argb >> 16) & 0xFF, a), unpremultiply((argb >> 8) & 0xFF, a),
-                       unpremultiply(argb & 0xFF, a), static_cast<std::uint8_t>(a)});
     }
   }
-  return bitmap;
 }
 
 SurfacePtr SurfaceConversion::toSurface(const platform::ui::Bitmap& bitmap) {

@@ -2,6 +2,7 @@
 
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Geometry.h"
 
 namespace platform::render {
 
@@ -10,6 +11,10 @@ namespace platform::render {
 class SurfaceConversion {
  public:
   static platform::ui::Bitmap toBitmap(cairo_surface_t* surface);
+  // Converts only `pixels` (whole pixels, cut to both) of `surface` into `bitmap`, which has the
+  // surface's size: what a picture kept between frames needs after a part of it was redrawn.
+  static void toBitmap(cairo_surface_t* surface, const platform::ui::Rect& pixels,
+                       platform::ui::Bitmap& bitmap);
   // nullptr for an empty bitmap or one cairo cannot hold.
   static SurfacePtr toSurface(const platform::ui::Bitmap& bitmap);
 };

@@ -280,11 +280,11 @@ std::list<CachedLayout>& layoutCache() {
 
 }  // namespace
 
-void TextPainter::draw(cairo_t* context, const Text& block) {
+TextPainter::Placed TextPainter::place(cairo_t* context, const Text& block) {
   const std::string_view text =
       block.attributed ? std::string_view(block.attributed->string()) : block.text;
   if (text.empty() || !(block.rect.width() > 0) || !drawableNumbers(context, block)) {
-    return;
+    return {};
   }
   // A long text fills its rect from the top: only the lines down to the picture's edge show.
   const double visibleHeight =
@@ -322,6 +322,40 @@ void TextPainter::draw(cairo_t* context, const Text& block) {
       block.centredVertically
           ? block.rect.minY() + (block.rect.height() - height / double{PANGO_SCALE}) / 2
           : block.rect.minY();
+  return {laidOut, std::move(uncached), top};
+}
+
+platform::ui::Rect TextPainter::inkArea(cairo_t* context, const Text& block) {
+  const Placed placed = place(context, block);
+  if (!placed.layout) {
+    return {};
+  }
+  PangoRectangle ink{};
+  pango_layout_get_extents(placed.layout, &ink, nullptr);
+  const auto points = [](int units) { return units / double{PANGO_SCALE}; };
+  // Whole points around the glyphs' ink: antialiasing reaches a little beyond it.
+  const double left = std::floor(block.rect.minX() + points(ink.x)) - 1;
+  const double top = std::floor(placed.top + points(ink.y)) - 1;
+  const double right = std::ceil(block.rect.minX() + points(ink.x + ink.width)) + 1;
+  const double bottom = std::ceil(placed.top + points(ink.y + ink.height)) + 1;
+  platform::ui::Rect area(left, top, right - left, bottom - top);
+  if (block.clipsToRect) {
+    const double x0 = std::max(area.minX(), block.rect.minX());
+    const double y0 = std::max(area.minY(), block.rect.minY());
+    const double x1 = std::min(area.maxX(), block.rect.maxX());
+    const double y1 = std::min(area.maxY(), block.rect.maxY());
+    area = platform::ui::Rect(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+  }
+  return area;
+}
+
+void TextPainter::draw(cairo_t* context, const Text& block) {
+  const Placed placed = place(context, block);
+  if (!placed.layout) {
+    return;
+  }
+  PangoLayout* laidOut = placed.layout;
+  const double top = placed.top;
   const SavedState saved(context);
   if (block.clipsToRect) {
     cairo_rectangle(context, block.rect.minX(), block.rect.minY(), block.rect.width(),

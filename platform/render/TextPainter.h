@@ -21,6 +21,9 @@ class TextPainter {
   using Text = platform::ui::Painter::Text;
 
   static void draw(cairo_t* context, const Text& block);
+  // Where draw() would put ink, in user space (the glyphs' extents, a point wider on each side
+  // for antialiasing): text may reach beyond its rect (a label shorter than a line).
+  static platform::ui::Rect inkArea(cairo_t* context, const Text& block);
   // The kit's font names mapped to installed families: the system font is DejaVu Sans; any other
   // name is tried first and falls back to it.
   static FontDescriptionPtr fontDescription(const platform::ui::Font& font);
@@ -49,6 +52,13 @@ class TextPainter {
 
  private:
   static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown);
+  // The layout draw() shows (kept, or `uncached` for attributed text) and its top in user space.
+  struct Placed {
+    PangoLayout* layout = nullptr;
+    LayoutPtr uncached;
+    double top = 0;
+  };
+  static Placed place(cairo_t* context, const Text& block);
 };
 
 }  // namespace platform::render

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <utility>
 
+#include "platform/foundation/Log.h"
 #include "platform/render/BlurPainter.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextPainter.h"
@@ -12,6 +16,7 @@ namespace {
 
 using platform::ui::Color;
 using platform::ui::Rect;
+using platform::ui::Size;
 using platform::ui::View;
 
 // Views below this alpha are not seen (and take no touches either).
@@ -37,7 +42,44 @@ bool isPlaceable(const View& view) {
   return isPlaceable(view, view.frame());
 }
 
+// Beyond this a shadow is a haze over the whole screen, not an edge.
+constexpr double kLargestShadowRadius = 24;
+
+double shadowRadius(const platform::ui::Layer& layer) {
+  return std::isnan(layer.shadowRadius) ? 0
+                                        : std::clamp(layer.shadowRadius, 0.0, kLargestShadowRadius);
+}
+
+platform::ui::Size shadowOffset(const platform::ui::Layer& layer) {
+  return {std::isfinite(layer.shadowOffset.width) ? layer.shadowOffset.width : 0,
+          std::isfinite(layer.shadowOffset.height) ? layer.shadowOffset.height : 0};
+}
+
 }  // namespace
+
+void TreePainter::reportUndrawnOnce(const std::string& className) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  const std::lock_guard lock(mutex);
+  if (reported.insert(className).second) {
+    platform::Log::write("Renderer: cannot draw the content of a " + className +
+                         "; only its layer and subviews are shown");
+  }
+}
+
+bool TreePainter::isDrawn(const View& view, const Rect& frame) {
+  return !view.isHidden() && view.alpha() >= kInvisibleAlpha && isPlaceable(view, frame);
+}
+
+bool TreePainter::isCulled(const View& view) const {
+  if (!cull_ || !culling_) {
+    return false;
+  }
+  const Rect area = view.drawnArea();
+  return area.maxX() <= cull_->minX() || area.minX() >= cull_->maxX() ||
+         area.maxY() <= cull_->minY() || area.minY() >= cull_->maxY() || area.width() <= 0 ||
+         area.height() <= 0;
+}
 
 void TreePainter::drawRoot(const View& view) {
   if (!isPlaceable(view)) {
@@ -46,7 +88,9 @@ void TreePainter::drawRoot(const View& view) {
   const SavedState saved(context_);
   cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
   drawView(view);
+  const bool culling = std::exchange(culling_, false);
   drawInputView(view);
+  culling_ = culling;
 }
 
 void TreePainter::drawInputView(const View& root) {
@@ -55,85 +99,118 @@ void TreePainter::drawInputView(const View& root) {
   if (root.superview()) {
     return;
   }
-  const auto responder = View::firstResponder();
-  const auto input = responder ? responder->inputView() : nullptr;
-  if (!input || (responder.get() != &root && !responder->isDescendantOf(root)) ||
-      !responder->isVisibleOnScreen()) {
+  const auto input = inputViewOf(root);
+  if (!input) {
     return;
   }
-  // Across the bottom of the root, as wide as it, as tall as the picker asks.
-  const Rect area = root.frame();
-  const double asked = input->frame().height();
-  const double height = std::min(asked > 0 ? asked : kInputViewHeight, area.height());
-  const Rect frame(area.minX(), area.maxY() - height, area.width(), height);
+  const Rect frame = inputViewFrame(root, *input);
   ShapePainter::fill(context_, frame, 0, kInputViewBackground);
   drawView(*input, frame);
 }
 
+std::shared_ptr<View> TreePainter::inputViewOf(const View& root) {
+  const auto responder = View::firstResponder();
+  const auto input = responder ? responder->inputView() : nullptr;
+  if (!input || (responder.get() != &root && !responder->isDescendantOf(root)) ||
+      !responder->isVisibleOnScreen()) {
+    return nullptr;
+  }
+  return input;
+}
+
+Rect TreePainter::inputViewFrame(const View& root, const View& input) {
+  // Across the bottom of the root, as wide as it, as tall as the picker asks.
+  const Rect area = root.frame();
+  const double asked = input.frame().height();
+  const double height = std::min(asked > 0 ? asked : kInputViewHeight, area.height());
+  return Rect(area.minX(), area.maxY() - height, area.width(), height);
+}
+
+void TreePainter::faded(double alpha, const std::function<void()>& draw) {
+  if (alpha >= 1) {
+    draw();
+    return;
+  }
+  cairo_push_group(context_);
+  draw();
+  cairo_pop_group_to_source(context_);
+  cairo_paint_with_alpha(context_, alpha);
+}
+
 void TreePainter::drawView(const View& view, const Rect& frame) {
-  if (view.isHidden() || !(view.alpha() >= kInvisibleAlpha) || !isPlaceable(view, frame)) {
+  if (!isDrawn(view, frame) || isCulled(view)) {
     return;
   }
   const Rect bounds = boundsRect(frame);
   const SavedState saved(context_);
   cairo_translate(context_, frame.minX(), frame.minY());
-  // A blur works on the pixels already below it, so it is never drawn into a group of its own.
-  const bool onPixelsBelow = view.drawsOverPixelsBelow();
-  const bool grouped = view.alpha() < 1 && !onPixelsBelow;
-  if (grouped) {
-    cairo_push_group(context_);
-  }
   const auto& layer = view.layer();
-  drawShadow(view, bounds);
-  if (view.clipsToBounds() || layer.masksToBounds) {
-    if (!ShapePainter::roundedRect(context_, bounds, layer.cornerRadius)) {
-      // Nothing of the view shows, so nothing inside it can.
-      cairo_new_path(context_);
-      cairo_rectangle(context_, 0, 0, 0, 0);
+  const auto clip = [&] {
+    if (view.clipsToBounds() || layer.masksToBounds) {
+      if (!ShapePainter::roundedRect(context_, bounds, layer.cornerRadius)) {
+        // Nothing of the view shows, so nothing inside it can.
+        cairo_new_path(context_);
+        cairo_rectangle(context_, 0, 0, 0, 0);
+      }
+      cairo_clip(context_);
     }
-    cairo_clip(context_);
-  }
-  if (onPixelsBelow) {
-    drawContent(view, bounds);
-  }
-  drawLayer(view, bounds);
-  if (!onPixelsBelow) {
-    drawContent(view, bounds);
-  }
-  if (onPixelsBelow && view.alpha() < 1) {
-    // The blur's own content fades with it.
-    cairo_push_group(context_);
-    drawSubviews(view);
-    cairo_pop_group_to_source(context_);
-    cairo_paint_with_alpha(context_, view.alpha());
-  } else {
-    drawSubviews(view);
-  }
+  };
   // A layer's border lies over its content and its sublayers.
-  ShapePainter::border(context_, bounds, layer.cornerRadius, layer.borderWidth, layer.borderColor);
-  if (grouped) {
-    cairo_pop_group_to_source(context_);
-    cairo_paint_with_alpha(context_, view.alpha());
+  const auto border = [&] {
+    ShapePainter::border(context_, bounds, layer.cornerRadius, layer.borderWidth,
+                         layer.borderColor);
+  };
+  if (!view.drawsOverPixelsBelow()) {
+    faded(view.alpha(), [&] {
+      drawShadow(view, bounds);
+      clip();
+      drawLayer(view, bounds);
+      drawContent(view, bounds);
+      drawSubviews(view);
+      border();
+    });
+    return;
   }
+  // A blur works on the pixels already below it, so it is never drawn into a group of its own
+  // (its alpha is its strength); everything else of the view fades with it.
+  faded(view.alpha(), [&] { drawShadow(view, bounds); });
+  clip();
+  drawContent(view, bounds);
+  faded(view.alpha(), [&] {
+    drawLayer(view, bounds);
+    drawSubviews(view);
+    border();
+  });
 }
 
-void TreePainter::drawShadow(const View& view, const Rect& bounds) {
+std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
   const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
   // Only a filled layer casts one: its shape is what the shadow follows. A layer that clips to
   // its bounds clips its shadow away too, as on a phone.
   if (!(layer.shadowOpacity > 0) || !background || !(background->alpha > 0) ||
       layer.masksToBounds || view.clipsToBounds()) {
+    return std::nullopt;
+  }
+  const double spread = shadowRadius(layer) / 2;
+  const Rect shape = layer.shadowPath.value_or(bounds);
+  const Size offset = shadowOffset(layer);
+  return Rect(shape.minX() + offset.width - spread, shape.minY() + offset.height - spread,
+              shape.width() + 2 * spread, shape.height() + 2 * spread);
+}
+
+void TreePainter::drawShadow(const View& view, const Rect& bounds) {
+  if (!shadowArea(view, bounds)) {
     return;
   }
+  const auto& layer = view.layer();
   constexpr int kRings = 12;
-  // Beyond this a shadow is a haze over the whole screen, not an edge.
-  constexpr double kLargestRadius = 24;
-  const double radius = std::clamp(layer.shadowRadius, 0.0, kLargestRadius);
+  const double radius = shadowRadius(layer);
   const double opacity = std::clamp(layer.shadowOpacity, 0.0, 1.0);
   const Rect shape = layer.shadowPath.value_or(bounds);
-  const double dx = std::isfinite(layer.shadowOffset.width) ? layer.shadowOffset.width : 0;
-  const double dy = std::isfinite(layer.shadowOffset.height) ? layer.shadowOffset.height : 0;
+  const Size offset = shadowOffset(layer);
+  const double dx = offset.width;
+  const double dy = offset.height;
   Color ring = layer.shadowColor;
   // The rings lie over one another: each holds a share, so the darkest part, under the layer,
   // is about as dark as the opacity asks.
@@ -223,7 +300,9 @@ void TreePainter::view(const View& view, platform::ui::Point origin) {
   }
   const SavedState saved(context_);
   cairo_translate(context_, origin.x - view.frame().minX(), origin.y - view.frame().minY());
+  const bool culling = std::exchange(culling_, false);
   drawView(view);
+  culling_ = culling;
 }
 
 }  // namespace platform::render

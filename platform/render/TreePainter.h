@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/CairoHandles.h"
@@ -20,6 +22,25 @@ class TreePainter : public platform::ui::Painter {
 
   TreePainter(cairo_t* context, UndrawnKind undrawn)
       : context_(context), undrawn_(std::move(undrawn)) {}
+  // Draws only the views whose recorded drawn area (View::drawnArea, in the root's coordinates)
+  // meets `cull`: a picture redrawn in part skips whatever lies outside that part.
+  TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull)
+      : context_(context), undrawn_(std::move(undrawn)), cull_(cull) {}
+
+  // Says once per kind, in the log, that a view's content could not be drawn: a picture drawn
+  // every frame must not fill the log.
+  static void reportUndrawnOnce(const std::string& className);
+  // Whether `view` in `frame` is drawn at all: shown, not transparent, and placed where the
+  // drawing library can follow.
+  static bool isDrawn(const platform::ui::View& view, const platform::ui::Rect& frame);
+  // The rect a view's shadow covers, in its own coordinates; nothing when it casts none.
+  static std::optional<platform::ui::Rect> shadowArea(const platform::ui::View& view,
+                                                      const platform::ui::Rect& bounds);
+  // The picker shown in place of the keyboard for the field editing inside `root` (a whole
+  // screen), or nullptr; and where it shows, in the root's superview coordinates.
+  static std::shared_ptr<platform::ui::View> inputViewOf(const platform::ui::View& root);
+  static platform::ui::Rect inputViewFrame(const platform::ui::View& root,
+                                           const platform::ui::View& input);
 
   // Draws `view` with its top left corner at the context's origin.
   void drawRoot(const platform::ui::View& view);
@@ -45,14 +66,22 @@ class TreePainter : public platform::ui::Painter {
   void drawView(const platform::ui::View& view) { drawView(view, view.frame()); }
   // The picker of the field being edited inside `root`, where the keyboard would be.
   void drawInputView(const platform::ui::View& root);
+
   // A layer's shadow, softened by a few widening rings, beneath the layer's own fill.
   void drawShadow(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawLayer(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawContent(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawSubviews(const platform::ui::View& view);
+  // Draws what `draw` draws, faded by `alpha` as one picture.
+  void faded(double alpha, const std::function<void()>& draw);
+  bool isCulled(const platform::ui::View& view) const;
 
   cairo_t* context_;
   UndrawnKind undrawn_;
+  std::optional<platform::ui::Rect> cull_;
+  // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
+  // recorded area: culling stops while they are drawn.
+  bool culling_ = true;
   ImagePainter images_;
 };
 

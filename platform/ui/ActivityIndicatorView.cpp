@@ -19,6 +19,7 @@ ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
 }
 
 void ActivityIndicatorView::startAnimating() {
+  setNeedsDisplay();
   animating_ = true;
   if (hidesWhenStopped_) {
     setHidden(false);
@@ -26,6 +27,7 @@ void ActivityIndicatorView::startAnimating() {
 }
 
 void ActivityIndicatorView::stopAnimating() {
+  setNeedsDisplay();
   animating_ = false;
   if (hidesWhenStopped_) {
     setHidden(true);
@@ -33,6 +35,7 @@ void ActivityIndicatorView::stopAnimating() {
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
+  setNeedsDisplay();
   hidesWhenStopped_ = hides;
   if (hides && !animating_) {
     setHidden(true);
@@ -44,6 +47,7 @@ std::string ActivityIndicatorView::describe() const {
 }
 
 bool ActivityIndicatorView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "color") {
     const auto color = colorFromValue(value);
     if (color) {

@@ -24,9 +24,15 @@ class ActivityIndicatorView : public View {
   bool hidesWhenStopped() const { return hidesWhenStopped_; }
   void setHidesWhenStopped(bool hides);
   ActivityIndicatorViewStyle style() const { return style_; }
-  void setStyle(ActivityIndicatorViewStyle style) { style_ = style; }
+  void setStyle(ActivityIndicatorViewStyle style) {
+    style_ = style;
+    setNeedsDisplay();
+  }
   std::optional<Color> color() const { return color_; }
-  void setColor(std::optional<Color> color) { color_ = color; }
+  void setColor(std::optional<Color> color) {
+    color_ = color;
+    setNeedsDisplay();
+  }
 
   std::string describe() const override;
   // "animating", "hidesWhenStopped", "style", "color".

@@ -28,6 +28,7 @@ std::pair<std::string_view, ControlState> splitState(std::string_view key) {
 }  // namespace
 
 void Button::setTitle(std::optional<std::string> title, ControlState state) {
+  setNeedsDisplay();
   titles_[state] = std::move(title);
 }
 
@@ -36,6 +37,7 @@ std::optional<std::string> Button::titleForState(ControlState state) const {
 }
 
 void Button::setTitleColor(std::optional<Color> color, ControlState state) {
+  setNeedsDisplay();
   titleColors_[state] = color;
 }
 
@@ -44,6 +46,7 @@ std::optional<Color> Button::titleColorForState(ControlState state) const {
 }
 
 void Button::setImage(std::shared_ptr<Image> image, ControlState state) {
+  setNeedsDisplay();
   images_[state] = std::move(image);
 }
 
@@ -52,6 +55,7 @@ std::shared_ptr<Image> Button::imageForState(ControlState state) const {
 }
 
 void Button::setBackgroundImage(std::shared_ptr<Image> image, ControlState state) {
+  setNeedsDisplay();
   backgroundImages_[state] = std::move(image);
 }
 
@@ -74,6 +78,7 @@ std::string Button::describe() const {
 }
 
 bool Button::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "buttonType") {
     // A storyboard fixes the kind as it makes the button: "custom" or "system" (whose title
     // takes the tint unless the state has a title colour of its own).

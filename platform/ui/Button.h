@@ -42,9 +42,15 @@ class Button : public Control {
   std::shared_ptr<Image> currentBackgroundImage() const { return backgroundImageForState(state()); }
 
   Font titleFont() const { return titleFont_; }
-  void setTitleFont(const Font& font) { titleFont_ = font; }
+  void setTitleFont(const Font& font) {
+    titleFont_ = font;
+    setNeedsDisplay();
+  }
   std::optional<Color> tintColor() const { return tintColor_; }
-  void setTintColor(std::optional<Color> color) { tintColor_ = color; }
+  void setTintColor(std::optional<Color> color) {
+    tintColor_ = color;
+    setNeedsDisplay();
+  }
 
   std::string describe() const override;
   // "buttonType": "custom" or "system". Per-state keys: "title", "titleColor", "image",

@@ -31,6 +31,7 @@ std::optional<ControlEvent> controlEventNamed(std::string_view name) {
 }
 
 void Control::setEnabled(bool enabled) {
+  setNeedsDisplay();
   enabled_ = enabled;
   if (!enabled_) {
     highlighted_ = false;
@@ -39,10 +40,12 @@ void Control::setEnabled(bool enabled) {
 }
 
 void Control::setSelected(bool selected) {
+  setNeedsDisplay();
   selected_ = selected;
 }
 
 void Control::setHighlighted(bool highlighted) {
+  setNeedsDisplay();
   highlighted_ = highlighted;
 }
 

@@ -24,20 +24,24 @@ platform::Date DatePicker::clamped(platform::Date date) const {
 }
 
 void DatePicker::setDate(platform::Date date, bool) {
+  setNeedsDisplay();
   date_ = clamped(date);
 }
 
 void DatePicker::setMinimumDate(std::optional<platform::Date> date) {
+  setNeedsDisplay();
   minimumDate_ = date;
   date_ = clamped(date_);
 }
 
 void DatePicker::setMaximumDate(std::optional<platform::Date> date) {
+  setNeedsDisplay();
   maximumDate_ = date;
   date_ = clamped(date_);
 }
 
 platform::Date DatePicker::pickDate(platform::Date date) {
+  setNeedsDisplay();
   date_ = clamped(date);
   sendActionsForControlEvents(ControlEvent::ValueChanged);
   return date_;
@@ -51,6 +55,7 @@ std::string DatePicker::describe() const {
 }
 
 bool DatePicker::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (!value.isNumber()) {
     return Control::setProperty(key, value);
   }

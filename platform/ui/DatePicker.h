@@ -19,7 +19,10 @@ class DatePicker : public Control {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   DatePickerMode datePickerMode() const { return mode_; }
-  void setDatePickerMode(DatePickerMode mode) { mode_ = mode; }
+  void setDatePickerMode(DatePickerMode mode) {
+    mode_ = mode;
+    setNeedsDisplay();
+  }
   platform::Date date() const { return date_; }
   // Clamped to the bounds, as the wheel cannot show a date outside them.
   void setDate(platform::Date date, bool animated = false);

@@ -28,6 +28,7 @@ std::string ImageView::describe() const {
 }
 
 bool ImageView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "image" || key == "highlightedImage") {
     auto image = Image::fromValue(value);
     if (!image) {

@@ -25,13 +25,25 @@ class ImageView : public View {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   std::shared_ptr<Image> image() const { return image_; }
-  void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
+  void setImage(std::shared_ptr<Image> image) {
+    image_ = std::move(image);
+    setNeedsDisplay();
+  }
   std::shared_ptr<Image> highlightedImage() const { return highlightedImage_; }
-  void setHighlightedImage(std::shared_ptr<Image> image) { highlightedImage_ = std::move(image); }
+  void setHighlightedImage(std::shared_ptr<Image> image) {
+    highlightedImage_ = std::move(image);
+    setNeedsDisplay();
+  }
   bool isHighlighted() const { return highlighted_; }
-  void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+  void setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+  }
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  void setContentMode(ContentMode mode) {
+    contentMode_ = mode;
+    setNeedsDisplay();
+  }
   // The image a person sees now.
   std::shared_ptr<Image> displayedImage() const;
 

@@ -10,11 +10,13 @@ Label::Label(Rect frame) : View(frame) {
 }
 
 void Label::setText(std::string text) {
+  setNeedsDisplay();
   text_ = std::move(text);
   attributedText_.reset();
 }
 
 void Label::setAttributedText(std::optional<AttributedString> text) {
+  setNeedsDisplay();
   attributedText_ = std::move(text);
   text_ = attributedText_ ? attributedText_->string() : std::string();
 }
@@ -28,6 +30,7 @@ std::string Label::describe() const {
 }
 
 bool Label::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (const auto applied = TextContent::setProperty(*this, key, value)) {
     return *applied;
   }

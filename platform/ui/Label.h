@@ -23,13 +23,25 @@ class Label : public View {
   // Replaces any attributed text.
   void setText(std::string text);
   Color textColor() const { return textColor_; }
-  void setTextColor(const Color& color) { textColor_ = color; }
+  void setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+  }
   Font font() const { return font_; }
-  void setFont(const Font& font) { font_ = font; }
+  void setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+  }
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  void setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+  }
   int numberOfLines() const { return numberOfLines_; }
-  void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+  void setNumberOfLines(int lines) {
+    numberOfLines_ = lines;
+    setNeedsDisplay();
+  }
 
   // Set: the text becomes its string. Reading gives what was set, or nothing after setText.
   const std::optional<AttributedString>& attributedText() const { return attributedText_; }

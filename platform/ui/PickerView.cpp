@@ -8,17 +8,20 @@
 namespace platform::ui {
 
 void PickerView::setDataSource(const std::weak_ptr<PickerViewDataSource>& dataSource) {
+  setNeedsDisplay();
   dataSource_ = dataSource;
   loaded_ = false;
 }
 
 void PickerView::loadIfNeeded() {
+  setNeedsDisplay();
   if (!loaded_) {
     reloadAllComponents();
   }
 }
 
 void PickerView::reloadAllComponents() {
+  setNeedsDisplay();
   loaded_ = true;
   auto source = dataSource();
   auto self = selfAs<PickerView>();
@@ -33,6 +36,7 @@ void PickerView::reloadAllComponents() {
 }
 
 void PickerView::reloadComponent(int component) {
+  setNeedsDisplay();
   loadIfNeeded();
   auto source = dataSource();
   if (!source || component < 0 || component >= static_cast<int>(rowCounts_.size())) {
@@ -45,6 +49,7 @@ void PickerView::reloadComponent(int component) {
 }
 
 void PickerView::clampSelection(std::size_t component) {
+  setNeedsDisplay();
   const int rows = rowCounts_[component];
   int& selected = selectedRows_[component];
   selected = rows == 0 ? -1 : std::clamp(selected, 0, rows - 1);
@@ -64,6 +69,7 @@ int PickerView::numberOfRowsInComponent(int component) {
 }
 
 void PickerView::selectRow(int row, int component, bool) {
+  setNeedsDisplay();
   if (row < 0 || row >= numberOfRowsInComponent(component)) {
     return;
   }
@@ -87,6 +93,7 @@ std::optional<std::string> PickerView::titleForRow(int row, int component) {
 }
 
 bool PickerView::spinToRow(int row, int component) {
+  setNeedsDisplay();
   if (row < 0 || row >= numberOfRowsInComponent(component)) {
     return false;
   }

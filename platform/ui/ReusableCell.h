@@ -47,8 +47,14 @@ class ReusableCell : public View, public OutletOwner {
   virtual void setSelectedFromProperty(bool selected) = 0;
   virtual void setHighlightedFromProperty(bool highlighted) = 0;
   // What the kinds' setters store.
-  void storeSelected(bool selected) { selected_ = selected; }
-  void storeHighlighted(bool highlighted) { highlighted_ = highlighted; }
+  void storeSelected(bool selected) {
+    selected_ = selected;
+    setNeedsDisplay();
+  }
+  void storeHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+  }
 
  private:
   std::string reuseIdentifier_;

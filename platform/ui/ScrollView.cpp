@@ -90,6 +90,7 @@ bool ScrollView::setProperty(std::string_view key, const Value& value) {
 // layout pass. Content that shrank below the visible part pulls the offset back, as a phone's
 // scroll view does, so that rows above the old offset do not stay out of sight.
 void ScrollView::setContentSize(Size size) {
+  setNeedsDisplay();
   contentSize_ = size;
   const Point offset = contentOffset();
   const Point clamped = clampedContentOffset(offset);
@@ -104,6 +105,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
 }
 
 void ScrollView::setContentInset(EdgeInsets insets) {
+  setNeedsDisplay();
   if (insets != contentInset_) {
     contentInset_ = insets;
     setNeedsLayout();

@@ -8,6 +8,7 @@
 namespace platform::ui {
 
 void SegmentedControl::insertSegment(std::string title, int index) {
+  setNeedsDisplay();
   const int at = std::clamp(index, 0, numberOfSegments());
   titles_.insert(titles_.begin() + at, std::move(title));
   if (selected_ >= at) {
@@ -16,11 +17,13 @@ void SegmentedControl::insertSegment(std::string title, int index) {
 }
 
 void SegmentedControl::removeAllSegments() {
+  setNeedsDisplay();
   titles_.clear();
   selected_ = kNoSegment;
 }
 
 void SegmentedControl::setTitle(std::string title, int segment) {
+  setNeedsDisplay();
   if (segment >= 0 && segment < numberOfSegments()) {
     titles_[static_cast<std::size_t>(segment)] = std::move(title);
   }
@@ -34,12 +37,14 @@ std::string SegmentedControl::titleForSegment(int segment) const {
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index) {
+  setNeedsDisplay();
   if (index == kNoSegment || (index >= 0 && index < numberOfSegments())) {
     selected_ = index;
   }
 }
 
 bool SegmentedControl::selectSegment(int index) {
+  setNeedsDisplay();
   if (!isEnabled() || index < 0 || index >= numberOfSegments() || index == selected_) {
     return false;
   }
@@ -72,6 +77,7 @@ std::string SegmentedControl::describe() const {
 }
 
 bool SegmentedControl::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "segments") {
     const auto* list = value.list();
     if (!list) {

@@ -7,10 +7,12 @@
 namespace platform::ui {
 
 void Switch::setOn(bool on, bool) {
+  setNeedsDisplay();
   on_ = on;
 }
 
 void Switch::toggle() {
+  setNeedsDisplay();
   if (!isEnabled()) {
     return;
   }
@@ -31,6 +33,7 @@ std::string Switch::describe() const {
 }
 
 bool Switch::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "on" && value.isNumber()) {
     setOn(value.boolValue());
     return true;

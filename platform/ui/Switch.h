@@ -20,7 +20,10 @@ class Switch : public Control {
   // A person flipping the switch.
   void toggle();
   std::optional<Color> onTintColor() const { return onTintColor_; }
-  void setOnTintColor(std::optional<Color> color) { onTintColor_ = color; }
+  void setOnTintColor(std::optional<Color> color) {
+    onTintColor_ = color;
+    setNeedsDisplay();
+  }
 
   void touchesEnded(const std::vector<Touch>& touches) override;
 

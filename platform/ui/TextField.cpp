@@ -22,6 +22,7 @@ bool TextField::isLeftViewShown() const {
 }
 
 bool TextField::becomeFirstResponder() {
+  setNeedsDisplay();
   if (isFirstResponder()) {
     return true;
   }
@@ -45,6 +46,7 @@ bool TextField::becomeFirstResponder() {
 }
 
 bool TextField::resignFirstResponder() {
+  setNeedsDisplay();
   if (!isFirstResponder()) {
     return true;
   }
@@ -66,6 +68,7 @@ bool TextField::typeText(const std::string& text) {
 }
 
 bool TextField::replaceText(TextRange range, const std::string& replacement) {
+  setNeedsDisplay();
   if (auto d = delegate();
       d && !d->textFieldShouldChangeCharactersInRange(selfAs<TextField>(), range, replacement)) {
     return false;
@@ -113,6 +116,7 @@ std::string TextField::describe() const {
 }
 
 bool TextField::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (const auto applied = TextContent::setProperty(*this, key, value)) {
     return *applied;
   }

@@ -78,27 +78,51 @@ class TextField : public Control {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text) {
+    text_ = std::move(text);
+    setNeedsDisplay();
+  }
   const std::string& placeholder() const { return placeholder_; }
-  void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+  void setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    setNeedsDisplay();
+  }
   // Nothing means the platform's default placeholder colour.
   std::optional<Color> placeholderColor() const { return placeholderColor_; }
-  void setPlaceholderColor(std::optional<Color> color) { placeholderColor_ = color; }
+  void setPlaceholderColor(std::optional<Color> color) {
+    placeholderColor_ = color;
+    setNeedsDisplay();
+  }
   Color textColor() const { return textColor_; }
-  void setTextColor(const Color& color) { textColor_ = color; }
+  void setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+  }
   Font font() const { return font_; }
-  void setFont(const Font& font) { font_ = font; }
+  void setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+  }
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  void setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+  }
   TextBorderStyle borderStyle() const { return borderStyle_; }
-  void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; }
+  void setBorderStyle(TextBorderStyle style) {
+    borderStyle_ = style;
+    setNeedsDisplay();
+  }
 
   KeyboardType keyboardType() const { return keyboardType_; }
   void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
   ReturnKeyType returnKeyType() const { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   bool isSecureTextEntry() const { return secureTextEntry_; }
-  void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+  void setSecureTextEntry(bool secure) {
+    secureTextEntry_ = secure;
+    setNeedsDisplay();
+  }
 
   // The view shown instead of the keyboard (a picker or a date picker); owned by the field.
   std::shared_ptr<View> inputView() const override { return inputView_; }
@@ -111,15 +135,30 @@ class TextField : public Control {
 
   // Owned by the field and not one of its subviews; shown according to the mode.
   std::shared_ptr<View> leftView() const { return leftView_; }
-  void setLeftView(std::shared_ptr<View> view) { leftView_ = std::move(view); }
+  void setLeftView(std::shared_ptr<View> view) {
+    leftView_ = std::move(view);
+    setNeedsDisplay();
+  }
   TextFieldViewMode leftViewMode() const { return leftViewMode_; }
-  void setLeftViewMode(TextFieldViewMode mode) { leftViewMode_ = mode; }
+  void setLeftViewMode(TextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    setNeedsDisplay();
+  }
   std::shared_ptr<View> rightView() const { return rightView_; }
-  void setRightView(std::shared_ptr<View> view) { rightView_ = std::move(view); }
+  void setRightView(std::shared_ptr<View> view) {
+    rightView_ = std::move(view);
+    setNeedsDisplay();
+  }
   TextFieldViewMode rightViewMode() const { return rightViewMode_; }
-  void setRightViewMode(TextFieldViewMode mode) { rightViewMode_ = mode; }
+  void setRightViewMode(TextFieldViewMode mode) {
+    rightViewMode_ = mode;
+    setNeedsDisplay();
+  }
   TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
-  void setClearButtonMode(TextFieldViewMode mode) { clearButtonMode_ = mode; }
+  void setClearButtonMode(TextFieldViewMode mode) {
+    clearButtonMode_ = mode;
+    setNeedsDisplay();
+  }
   // Whether the left view shows now, given its mode and whether the field is editing.
   bool isLeftViewShown() const;
 

@@ -6,6 +6,7 @@
 namespace platform::ui {
 
 bool TextView::becomeFirstResponder() {
+  setNeedsDisplay();
   if (isFirstResponder()) {
     return true;
   }
@@ -28,6 +29,7 @@ bool TextView::becomeFirstResponder() {
 }
 
 bool TextView::resignFirstResponder() {
+  setNeedsDisplay();
   if (!isFirstResponder()) {
     return true;
   }
@@ -49,6 +51,7 @@ bool TextView::typeText(const std::string& text) {
 }
 
 bool TextView::replaceText(TextRange range, const std::string& replacement) {
+  setNeedsDisplay();
   auto self = selfAs<TextView>();
   if (auto d = delegate(); d && !d->textViewShouldChangeTextInRange(self, range, replacement)) {
     return false;
@@ -73,6 +76,7 @@ std::string TextView::describe() const {
 }
 
 bool TextView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (const auto applied = TextContent::setProperty(*this, key, value)) {
     return *applied;
   }

@@ -39,13 +39,25 @@ class TextView : public View {
   bool draw(Painter& painter, const Rect& bounds) const override;
 
   const std::string& text() const { return text_; }
-  virtual void setText(std::string text) { text_ = std::move(text); }
+  virtual void setText(std::string text) {
+    text_ = std::move(text);
+    setNeedsDisplay();
+  }
   Font font() const { return font_; }
-  void setFont(const Font& font) { font_ = font; }
+  void setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+  }
   Color textColor() const { return textColor_; }
-  virtual void setTextColor(const Color& color) { textColor_ = color; }
+  virtual void setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+  }
   TextAlignment textAlignment() const { return alignment_; }
-  void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  void setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+  }
   bool isEditable() const { return editable_; }
   void setEditable(bool editable) { editable_ = editable; }
 

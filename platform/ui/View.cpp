@@ -92,14 +92,19 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     }
     siblings.erase(found);
     oldParent->setNeedsLayout();
+    if (oldParent.get() != this) {
+      child->leaveDrawnArea(*oldParent);
+    }
   }
   subviews_.insert(
       subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), child);
   setNeedsLayout();
   if (oldParent.get() == this) {
-    return;  // only the order changed
+    child->setNeedsDisplay();  // over or under other siblings now
+    return;                    // only the order changed
   }
   child->superview_ = weak_from_this();
+  child->setNeedsDisplay();
   if (child->window() != oldWindow) {
     child->notifyWindowChanged();
   }
@@ -112,6 +117,7 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     return;
   }
   std::rotate(found, found + 1, subviews_.end());
+  view->setNeedsDisplay();
 }
 
 void View::removeFromSuperview() {
@@ -130,6 +136,7 @@ void View::removeFromSuperview() {
                  siblings.end());
   superview_.reset();
   parent->setNeedsLayout();
+  leaveDrawnArea(*parent);
   if (oldWindow) {
     notifyWindowChanged();
   }
@@ -167,6 +174,16 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
   return nullptr;
 }
 
+void View::leaveDrawnArea(View& parent) {
+  // What this view covered must be drawn again without it, in the coordinates it was drawn in.
+  if (drawnArea_.width() > 0 && drawnArea_.height() > 0) {
+    parent.removedAreas_.push_back(drawnArea_);
+    parent.subtreeNeedsDisplay_ = true;
+    parent.markDisplayPath();
+  }
+  drawnArea_ = {};
+}
+
 void View::notifyWindowChanged() {
   didMoveToWindow();
   const auto children = subviews_;
@@ -185,6 +202,9 @@ void View::setFrame(const Rect& frame) {
   if (frame.size != oldSize) {
     ViewAnimation::propertyWillChange(*this, "bounds");
     setNeedsLayout();
+  }
+  if (frame != frame_) {
+    setNeedsDisplay();
   }
   frame_ = frame;
   if (frame.size != oldSize) {
@@ -249,6 +269,7 @@ void View::setBounds(const Rect& bounds) {
     ViewAnimation::propertyWillChange(*this, "bounds");
     boundsOrigin_ = bounds.origin;
     setNeedsLayout();
+    setNeedsDisplay();
   }
   if (bounds.size != frame_.size) {
     // The size changes around the centre, as on the phone.
@@ -304,11 +325,42 @@ void View::setAlpha(double alpha) {
   if (alpha != alpha_) {
     ViewAnimation::propertyWillChange(*this, "alpha");
     alpha_ = alpha;
+    setNeedsDisplay();
   }
 }
 
 void View::setHidden(bool hidden) {
-  hidden_ = hidden;
+  if (hidden != hidden_) {
+    hidden_ = hidden;
+    setNeedsDisplay();
+  }
+}
+
+void View::setBackgroundColor(std::optional<Color> color) {
+  if (color != backgroundColor_) {
+    backgroundColor_ = color;
+    setNeedsDisplay();
+  }
+}
+
+void View::setClipsToBounds(bool clips) {
+  if (clips != clipsToBounds_) {
+    clipsToBounds_ = clips;
+    setNeedsDisplay();
+  }
+}
+
+void View::setNeedsDisplay() {
+  needsDisplay_ = true;
+  subtreeNeedsDisplay_ = true;
+  markDisplayPath();
+}
+
+void View::markDisplayPath() {
+  // Stops at the first ancestor already marked: the ones above it are marked too.
+  for (auto view = superview(); view && !view->subtreeNeedsDisplay_; view = view->superview()) {
+    view->subtreeNeedsDisplay_ = true;
+  }
 }
 
 bool View::draw(Painter& /*painter*/, const Rect& /*bounds*/) const {
@@ -330,23 +382,46 @@ bool View::isVisibleOnScreen() const {
 
 // --- layout ---
 
+void View::setNeedsLayout() {
+  needsLayout_ = true;
+  markLayoutPath();
+}
+
+void View::markLayoutPath() {
+  for (auto view = superview(); view && !view->subtreeNeedsLayout_; view = view->superview()) {
+    view->subtreeNeedsLayout_ = true;
+  }
+}
+
 void View::layoutIfNeeded() {
   auto self = weak_from_this().lock();  // layoutSubviews may remove this view
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
   }
+  // Cleared before the subviews are visited: a layout below that marks a view again marks this
+  // path again, and that view is laid out at the next pass.
+  subtreeNeedsLayout_ = false;
   const auto children = subviews_;
   for (const auto& child : children) {
-    child->layoutIfNeeded();
+    if (child->subtreeNeedsLayout()) {
+      child->layoutIfNeeded();
+    }
   }
 }
 
-void View::layoutTreeIfNeeded(const View& view) {
-  // Laying out is the tree's own bookkeeping, as a layer's display cache is: a caller that only
-  // reads the tree (a renderer) still sees it laid out. Views are never defined const.
-  auto& root = const_cast<View&>(*rootOf(&view));
-  root.layoutIfNeeded();
+void View::layoutTreeIfNeeded(View& view) {
+  // Held: a layout may take the last other owner of `view` or of its root away.
+  const auto held = view.weak_from_this().lock();
+  auto root = held ? held : nullptr;
+  for (auto parent = view.superview(); parent; parent = parent->superview()) {
+    root = parent;
+  }
+  if (root) {
+    root->layoutIfNeeded();
+  } else {
+    view.layoutIfNeeded();
+  }
 }
 
 void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
@@ -556,6 +631,7 @@ bool View::setProperty(std::string_view key, const Value& value) {
     } else {
       layer_.backgroundColor = *color;
     }
+    setNeedsDisplay();
     return true;
   }
   if (key == "name") {
@@ -593,6 +669,7 @@ bool View::setProperty(std::string_view key, const Value& value) {
   } else {
     return false;
   }
+  setNeedsDisplay();
   return true;
 }
 

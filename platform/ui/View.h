@@ -118,14 +118,19 @@ class View : public std::enable_shared_from_this<View> {
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
   std::optional<Color> backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+  void setBackgroundColor(std::optional<Color> color);
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   bool clipsToBounds() const { return clipsToBounds_; }
-  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  void setClipsToBounds(bool clips);
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
-  Layer& layer() { return layer_; }
+  // The layer to change: reaching it marks the view for display, so take it afresh for each
+  // change rather than keeping the reference across frames.
+  Layer& layer() {
+    setNeedsDisplay();
+    return layer_;
+  }
   const Layer& layer() const { return layer_; }
   // The outlet or storyboard name, for dumps and error messages.
   const std::string& name() const { return name_; }
@@ -142,17 +147,38 @@ class View : public std::enable_shared_from_this<View> {
   // A view that works on the pixels already below it (a blur) is drawn before its layer and
   // never into a group of its own.
   virtual bool drawsOverPixelsBelow() const { return false; }
+  // Marks the view to be drawn again, as its setters do whenever what it draws changes: a
+  // renderer that keeps its picture between frames (platform/render's FrameRenderer) redraws the
+  // area the view covered when last drawn and the area it covers now, and nothing else. The mark
+  // also tells every ancestor that something below it changed, so that an unchanged tree is
+  // known to be unchanged from its root alone.
+  void setNeedsDisplay();
+  bool needsDisplay() const { return needsDisplay_; }
+  // This view or a view below it was marked, or a subview was taken away, since the marks were
+  // last cleared.
+  bool subtreeNeedsDisplay() const { return subtreeNeedsDisplay_; }
+  // What a keeping renderer records of the last picture: the area this view and its subtree
+  // covered (in the coordinates of the root it was drawn from), and the areas of subviews taken
+  // away since (which must be drawn again without them).
+  Rect drawnArea() const { return drawnArea_; }
+  void setDrawnArea(const Rect& area) { drawnArea_ = area; }
+  std::vector<Rect> takeRemovedAreas() { return std::exchange(removedAreas_, {}); }
+  // Clears this view's own marks (the renderer walks the marked paths and clears them).
+  void clearNeedsDisplay() { needsDisplay_ = subtreeNeedsDisplay_ = false; }
 
   // --- layout ---
   virtual void layoutSubviews() {}
   // Marks the view for layout; the next touch, picture or loop turn lays it out, or
   // layoutIfNeeded at once. Size changes, added subviews and list reloads mark it too.
-  void setNeedsLayout() { needsLayout_ = true; }
+  void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  // This view or one below it waits for layout: the layout pass follows these marks from the
+  // root and visits nothing else.
+  bool subtreeNeedsLayout() const { return needsLayout_ || subtreeNeedsLayout_; }
   void layoutIfNeeded();
   // Lays out the whole tree `view` is in, from its root: what the phone does before it draws a
   // picture or hit-tests a touch, so both see the frames the pending layouts give.
-  static void layoutTreeIfNeeded(const View& view);
+  static void layoutTreeIfNeeded(View& view);
   void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
   const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
 
@@ -207,6 +233,12 @@ class View : public std::enable_shared_from_this<View> {
   static std::shared_ptr<View> firstResponder();
 
  protected:
+  // Leaves this view's last drawn area with `parent`, which it is leaving, to be drawn again.
+  void leaveDrawnArea(View& parent);
+  // Marks every ancestor as having a subview that waits for layout.
+  void markLayoutPath();
+  // Marks every ancestor as having something below it to draw again.
+  void markDisplayPath();
   // Applies the autoresizing mask after the superview's size changed from `oldSuperviewSize`.
   void resizeWithOldSuperviewSize(Size oldSuperviewSize);
   // Called when the window changes somewhere above this view.
@@ -236,6 +268,11 @@ class View : public std::enable_shared_from_this<View> {
   bool userInteractionEnabled_ = true;
   bool clipsToBounds_ = false;
   bool needsLayout_ = true;
+  bool subtreeNeedsLayout_ = false;
+  bool needsDisplay_ = true;
+  bool subtreeNeedsDisplay_ = true;
+  Rect drawnArea_;
+  std::vector<Rect> removedAreas_;
   int tag_ = 0;
   unsigned autoresizingMask_ = AutoresizingNone;
   std::optional<Color> backgroundColor_;

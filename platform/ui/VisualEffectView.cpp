@@ -33,6 +33,7 @@ std::string VisualEffectView::describe() const {
 }
 
 bool VisualEffectView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "effect" && value.isNumber()) {
     const int style = value.intValue();
     if (style < 0 || style > 2) {

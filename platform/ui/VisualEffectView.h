@@ -21,7 +21,10 @@ class VisualEffectView : public View {
   bool drawsOverPixelsBelow() const override { return true; }
 
   std::optional<BlurEffectStyle> effect() const { return effect_; }
-  void setEffect(std::optional<BlurEffectStyle> effect) { effect_ = effect; }
+  void setEffect(std::optional<BlurEffectStyle> effect) {
+    effect_ = effect;
+    setNeedsDisplay();
+  }
   // A full-size subview made with the effect view.
   std::shared_ptr<View> contentView();
 

@@ -65,6 +65,7 @@ void WebView::fetch(const platform::URL& url) {
     }
     if (page.text) {
       view->shownText_ = std::move(*page.text);
+      view->setNeedsDisplay();
       view->finishLoad();
     } else {
       view->failLoad(page.error);
@@ -80,6 +81,7 @@ void WebView::loadHTMLString(std::string html, std::optional<platform::URL> base
   }
   // Converted once per page, not on every frame.
   shownText_ = HTMLText::plainText(*lastHTML_);
+  setNeedsDisplay();
   std::weak_ptr<View> weak = weak_from_this();
   const std::uint64_t load = loadNumber_;
   RunLoop::main().post([weak, load] {
@@ -130,6 +132,7 @@ std::string WebView::describe() const {
 }
 
 bool WebView::setProperty(std::string_view key, const platform::Value& value) {
+  setNeedsDisplay();
   if (key == "scalesPageToFit" && value.isNumber()) {
     setScalesPageToFit(value.boolValue());
     return true;

@@ -23,9 +23,16 @@ struct LiveWindows {
   std::vector<Window*> windows;
 };
 
+// Never destroyed: a window held by a global outlives every function-local static, and its
+// destructor still takes it out of the list.
 LiveWindows& liveWindows() {
-  static LiveWindows live;
-  return live;
+  union Immortal {
+    Immortal() : value() {}
+    ~Immortal() {}
+    LiveWindows value;
+  };
+  static Immortal immortal;
+  return immortal.value;
 }
 
 void laysOutAtTurnEnd() {

@@ -20,10 +20,16 @@ inline std::shared_ptr<platform::ui::Window> window;
 inline platform::ui::Point point;
 inline std::string utf8;
 inline double scale = 2;
+// The game's renderer of the window, kept between frames.
+inline platform::render::FrameRenderer frames(window, scale);
 
 inline void startPlaying(const std::string& /*userID*/, const std::string& /*username*/) {}
 inline void backToTitle() {}
 inline void uploadRGBA(int /*width*/, int /*height*/, const std::uint8_t* /*pixels*/) {}
+// A part of the texture: `width` x `height` pixels at (x, y), whose rows lie `rowPixels` pixels
+// apart in `pixels` (a sub-image upload with a row length).
+inline void uploadRGBARect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, int /*rowPixels*/,
+                           const std::uint8_t* /*pixels*/) {}
 
 // The touches the game's input layer gathered since the last frame, in window points.
 struct GameTouch {

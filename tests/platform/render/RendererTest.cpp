@@ -228,6 +228,67 @@ TEST(RendererTest, DrawsEachTreeWithTheColoursExpectedAtItsPoints) {
   }
 }
 
+// Stripes a blur would smear: black and white bars two points wide.
+std::shared_ptr<View> stripes() {
+  auto root = box(Rect(0, 0, 40, 40), Color::whiteColor());
+  for (int x = 0; x < 40; x += 4) {
+    root->addSubview(box(Rect(x, 0, 2, 40), Color::black()));
+  }
+  return root;
+}
+
+TEST(RendererTest, ABlurChangesNothingOutsideTheClipOfItsContainer) {
+  auto plain = stripes();
+  const Bitmap without = Renderer::render(*plain);
+  auto blurred = stripes();
+  auto card = box(Rect(10, 10, 20, 20));
+  card->setClipsToBounds(true);
+  card->addSubview(std::make_shared<platform::ui::VisualEffectView>(
+      platform::ui::BlurEffectStyle::Light, Rect(-10, -10, 40, 40)));
+  blurred->addSubview(card);
+  const Bitmap with = Renderer::render(*blurred);
+  int changedOutside = 0;
+  int changedInside = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
+      const bool changed = with.pixelAt(x, y) != without.pixelAt(x, y);
+      (inside ? changedInside : changedOutside) += changed ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_GT(changedInside, 0);
+}
+
+TEST(RendererTest, ABlurViewsBackgroundBorderAndShadowFadeWithItsAlpha) {
+  const auto draw = [](double alpha) {
+    auto blur =
+        std::make_shared<platform::ui::VisualEffectView>(std::nullopt, Rect(10, 10, 20, 20));
+    blur->setBackgroundColor(Color::redColor());
+    blur->layer().borderWidth = 2;
+    blur->layer().borderColor = Color::blueColor();
+    blur->layer().shadowOpacity = 1;
+    blur->layer().shadowRadius = 0;
+    blur->layer().shadowOffset = {6, 6};
+    blur->setAlpha(alpha);
+    auto root = canvas(blur, Color::whiteColor());
+    return Renderer::render(*root);
+  };
+  const Bitmap opaque = draw(1);
+  const Bitmap faded = draw(0.5);
+  // Background, border and shadow: each half of itself over the white below.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{12, 12}, {10, 20}, {33, 33}}) {
+    const Pixel full = opaque.pixelAt(x, y);
+    const auto half = [](int channel) {
+      return static_cast<std::uint8_t>((channel + 255 + 1) / 2);
+    };
+    const Pixel expected{half(full.red), half(full.green), half(full.blue), 255};
+    EXPECT_NE(full, kWhite);
+    EXPECT_TRUE(near(faded.pixelAt(x, y), expected, 2))
+        << x << "," << y << ": " << text(faded.pixelAt(x, y)) << " not " << text(expected);
+  }
+}
+
 TEST(RendererTest, ScaleMultipliesThePixelsAndBadSizesGiveAnEmptyPicture) {
   const auto view = canvas(box(Rect(10, 10, 10, 10), Color::redColor()));
   const Bitmap doubled = Renderer::render(*view, 2);
@@ -239,9 +300,12 @@ TEST(RendererTest, ScaleMultipliesThePixelsAndBadSizesGiveAnEmptyPicture) {
   EXPECT_TRUE(Renderer::render(*view, 0).empty());
   EXPECT_TRUE(Renderer::render(*view, -1).empty());
   EXPECT_TRUE(Renderer::render(*view, std::numeric_limits<double>::quiet_NaN()).empty());
-  EXPECT_TRUE(Renderer::render(View(Rect(0, 0, 0, 10))).empty());
-  EXPECT_TRUE(Renderer::render(View(Rect(0, 0, -5, 10))).empty());
-  const Bitmap capped = Renderer::render(View(Rect(0, 0, 1e9, 1)));
+  View flat(Rect(0, 0, 0, 10));
+  View negative(Rect(0, 0, -5, 10));
+  View huge(Rect(0, 0, 1e9, 1));
+  EXPECT_TRUE(Renderer::render(flat).empty());
+  EXPECT_TRUE(Renderer::render(negative).empty());
+  const Bitmap capped = Renderer::render(huge);
   EXPECT_EQ(capped.width(), Renderer::kMaxPixels);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -146,6 +147,75 @@ TEST_F(HostLoopLayoutTest, TheLoopKeepsNoWindowAlive) {
   counting->setNeedsLayout();
   RunLoop::main().runOnce();
   EXPECT_EQ(counting->layouts, 1);
+}
+
+TEST_F(HostLoopLayoutTest, LayoutVisitsOnlyThePathsOfWhatAskedAndHoldsTheViewItDraws) {
+  RunLoop::main().runOnce();
+  const auto left = std::make_shared<CountingView>(Rect(0, 0, 10, 10));
+  const auto right = std::make_shared<CountingView>(Rect(0, 0, 10, 10));
+  const auto deep = std::make_shared<CountingView>(Rect(0, 0, 5, 5));
+  counting->addSubview(left);
+  counting->addSubview(right);
+  left->addSubview(deep);
+  RunLoop::main().runOnce();
+  EXPECT_FALSE(window->subtreeNeedsLayout());
+
+  // A mark flags its path to the root and nothing beside it.
+  deep->setNeedsLayout();
+  EXPECT_TRUE(window->subtreeNeedsLayout());
+  EXPECT_TRUE(left->subtreeNeedsLayout());
+  EXPECT_FALSE(right->subtreeNeedsLayout());
+  EXPECT_FALSE(counting->needsLayout());
+  const int before = deep->layouts;
+  RunLoop::main().runOnce();
+  EXPECT_EQ(deep->layouts, before + 1);
+  EXPECT_FALSE(window->subtreeNeedsLayout());
+
+  // A picture lays the tree out first; a layout that takes the drawn view away (its superview
+  // held the last reference) must not leave the renderer drawing a freed view.
+  class Dropping : public View {
+   public:
+    using View::View;
+    void layoutSubviews() override {
+      if (!subviews().empty()) {
+        subviews().front()->removeFromSuperview();
+      }
+    }
+  };
+  const auto dropping = std::make_shared<Dropping>(Rect(0, 0, 20, 20));
+  dropping->addSubview(std::make_shared<View>(Rect(0, 0, 10, 10)));
+  View& doomed = *dropping->subviews().front();
+  EXPECT_EQ(platform::render::Renderer::render(doomed).width(), 10);
+}
+
+// A window held by a global outlives the function-local statics; its destructor must still
+// find the list of live windows.
+std::shared_ptr<Window> globalWindow;
+
+TEST(LiveWindowsTest, AWindowHeldByAGlobalOutlivesTheListOfWindows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        globalWindow = std::make_shared<Window>(Rect(0, 0, 10, 10));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunLoopTurnTest, AnObserverRemovedDuringATurnDoesNotRunInIt) {
+  RunLoop loop;
+  std::vector<std::string> ran;
+  RunLoop::ObserverId second = 0;
+  // The second observer reaches state the first one frees when it removes it.
+  auto state = std::make_unique<std::string>("second");
+  loop.addTurnObserver([&] {
+    ran.push_back("first");
+    loop.removeTurnObserver(second);
+    state.reset();
+  });
+  second = loop.addTurnObserver([&] { ran.push_back(*state); });
+  loop.runOnce();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
 }
 
 TEST(RunLoopTurnTest, ObserversRunAtTheEndOfEachTurnAndWorkTheyQueueRunsBeforeIdle) {

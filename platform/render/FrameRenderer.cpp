@@ -1,0 +1,269 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "platform/render/ExtentPainter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SurfaceConversion.h"
+#include "platform/render/TreePainter.h"
+
+namespace platform::render {
+
+using platform::ui::Point;
+using platform::ui::Rect;
+using platform::ui::View;
+
+namespace {
+
+// Far beyond any picture: the clip of a subtree measured outside the tree.
+const Rect kEverywhere(-1e9, -1e9, 2e9, 2e9);
+
+Rect moved(const Rect& rect, Point by) {
+  return Rect(rect.minX() + by.x, rect.minY() + by.y, rect.width(), rect.height());
+}
+
+bool meets(const Rect& a, const Rect& b) {
+  return !ExtentPainter::isEmpty(ExtentPainter::intersect(a, b));
+}
+
+}  // namespace
+
+struct FrameRenderer::Canvas {
+  SurfacePtr surface;
+  ContextPtr context;
+};
+
+FrameRenderer::FrameRenderer(std::shared_ptr<View> window, double scale)
+    : window_(std::move(window)), scale_(scale), canvas_(std::make_unique<Canvas>()) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
+                                          const Placement& at) {
+  const Rect placed = moved(frame, at.offset);
+  const Rect bounds(0, 0, frame.width(), frame.height());
+  Rect own = placed;
+  if (const auto shadow = TreePainter::shadowArea(view, bounds)) {
+    own = ExtentPainter::unite(own, moved(*shadow, placed.origin));
+  }
+  Rect content;
+  {
+    // Text is measured where it is drawn: how much of a long text is laid out depends on it.
+    const SavedState saved(canvas_->context.get());
+    cairo_scale(canvas_->context.get(), scale_, scale_);
+    cairo_translate(canvas_->context.get(), placed.minX(), placed.minY());
+    ExtentPainter extents(canvas_->context.get(), [this](const View& side) {
+      return measure(side, side.frame(), {{}, kEverywhere});
+    });
+    view.draw(extents, bounds);
+    content = moved(extents.extent(), placed.origin);
+  }
+  const bool clips = view.clipsToBounds() || view.layer().masksToBounds;
+  own = ExtentPainter::unite(own, clips ? ExtentPainter::intersect(content, placed) : content);
+  const auto origin = view.bounds().origin;
+  return {ExtentPainter::intersect(own, at.clip),
+          {{placed.minX() - origin.x, placed.minY() - origin.y},
+           clips ? ExtentPainter::intersect(at.clip, placed) : at.clip}};
+}
+
+template <class AnyView>
+Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& at) {
+  // A view of the tree keeps what it covers; one drawn outside it (a side view) is only measured.
+  constexpr bool kRecords = !std::is_const_v<AnyView>;
+  if (!TreePainter::isDrawn(view, frame)) {
+    if constexpr (kRecords) {
+      forget(view);
+    }
+    return {};
+  }
+  const Own own = ownArea(view, frame, at);
+  Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
+  for (const auto& child : view.subviews()) {
+    area = ExtentPainter::unite(area,
+                                measure(static_cast<AnyView&>(*child), child->frame(), own.inner));
+  }
+  if constexpr (kRecords) {
+    view.setDrawnArea(area);
+    view.clearNeedsDisplay();
+    view.takeRemovedAreas();
+  }
+  return area;
+}
+
+Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at, Rect& damage) {
+  if (!view.subtreeNeedsDisplay()) {
+    return view.drawnArea();
+  }
+  for (const Rect& removed : view.takeRemovedAreas()) {
+    damage = ExtentPainter::unite(damage, removed);
+  }
+  if (view.needsDisplay()) {
+    damage = ExtentPainter::unite(damage, view.drawnArea());
+    const Rect now = measure(view, frame, at);
+    damage = ExtentPainter::unite(damage, now);
+    return now;
+  }
+  if (!TreePainter::isDrawn(view, frame)) {
+    forget(view);
+    return {};
+  }
+  const Own own = ownArea(view, frame, at);
+  Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
+  for (const auto& child : view.subviews()) {
+    area = ExtentPainter::unite(area, collect(*child, child->frame(), own.inner, damage));
+  }
+  view.setDrawnArea(area);
+  view.clearNeedsDisplay();
+  return area;
+}
+
+void FrameRenderer::forget(View& view) {
+  view.setDrawnArea({});
+  view.clearNeedsDisplay();
+  view.takeRemovedAreas();
+  for (const auto& child : view.subviews()) {
+    forget(*child);
+  }
+}
+
+Rect FrameRenderer::inputDamage(bool always) {
+  const auto input = TreePainter::inputViewOf(*window_);
+  const auto last = input_.lock();
+  if (!always && input == last && (!input || !input->subtreeNeedsDisplay())) {
+    return {};
+  }
+  Rect damage = inputArea_;
+  inputArea_ = {};
+  if (input) {
+    const Point offset{-window_->frame().minX(), -window_->frame().minY()};
+    const Rect frame = TreePainter::inputViewFrame(*window_, *input);
+    inputArea_ = ExtentPainter::unite(moved(frame, offset),
+                                      measure(std::as_const(*input), frame, {offset, picture_}));
+    inputArea_ = ExtentPainter::intersect(inputArea_, picture_);
+    forget(*input);
+  }
+  input_ = input;
+  return ExtentPainter::unite(damage, inputArea_);
+}
+
+void FrameRenderer::widenForBlurs(const View& view, Rect& points, bool& grew) const {
+  const Rect area = view.drawnArea();
+  if (!meets(area, points)) {
+    return;
+  }
+  if (view.drawsOverPixelsBelow() && ExtentPainter::unite(points, area) != points) {
+    points = ExtentPainter::unite(points, area);
+    grew = true;
+  }
+  for (const auto& child : view.subviews()) {
+    widenForBlurs(*child, points, grew);
+  }
+}
+
+Rect FrameRenderer::pixelsOf(const Rect& points) const {
+  if (ExtentPainter::isEmpty(points)) {
+    return {};
+  }
+  const double width = cairo_image_surface_get_width(canvas_->surface.get());
+  const double height = cairo_image_surface_get_height(canvas_->surface.get());
+  const double x0 = std::clamp(std::floor(points.minX() * scale_), 0.0, width);
+  const double y0 = std::clamp(std::floor(points.minY() * scale_), 0.0, height);
+  const double x1 = std::clamp(std::ceil(points.maxX() * scale_), 0.0, width);
+  const double y1 = std::clamp(std::ceil(points.maxY() * scale_), 0.0, height);
+  if (!(x1 > x0) || !(y1 > y0)) {
+    return {};
+  }
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
+  // Allocated again only when the size changes; a new scale alone redraws into the same pixels.
+  if (canvas_->surface && cairo_image_surface_get_width(canvas_->surface.get()) == width &&
+      cairo_image_surface_get_height(canvas_->surface.get()) == height) {
+    return true;
+  }
+  reshaped = true;
+  canvas_->context.reset();
+  canvas_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS) {
+    canvas_->surface.reset();
+    return false;
+  }
+  canvas_->context.reset(cairo_create(canvas_->surface.get()));
+  frame_.bitmap = platform::ui::Bitmap(width, height);
+  return true;
+}
+
+const Frame& FrameRenderer::draw() {
+  View::layoutTreeIfNeeded(*window_);
+  const auto size = Renderer::pixelSize(*window_, scale_);
+  frame_.changed = {};
+  bool reshaped = false;
+  if (size.width <= 0 || size.height <= 0 ||
+      !reshape(static_cast<int>(size.width), static_cast<int>(size.height), reshaped)) {
+    frame_ = {};
+    canvas_->surface.reset();
+    canvas_->context.reset();
+    return frame_;
+  }
+  const Rect windowFrame = window_->frame();
+  const Placement root{{-windowFrame.minX(), -windowFrame.minY()}, {}};
+  picture_ = Rect(0, 0, size.width / scale_, size.height / scale_);
+  const bool whole = reshaped || windowFrame != drawnFrame_ || scale_ != drawnScale_;
+  Rect damage;
+  if (whole) {
+    drawnFrame_ = windowFrame;
+    drawnScale_ = scale_;
+    measure(*window_, windowFrame, {root.offset, picture_});
+    inputDamage(true);
+    damage = picture_;
+  } else {
+    // Nothing marked anywhere: the root says so alone.
+    const Rect input = inputDamage(false);
+    if (!window_->subtreeNeedsDisplay() && ExtentPainter::isEmpty(input)) {
+      return frame_;
+    }
+    collect(*window_, windowFrame, {root.offset, picture_}, damage);
+    damage = ExtentPainter::unite(damage, input);
+    damage = ExtentPainter::intersect(damage, picture_);
+    if (ExtentPainter::isEmpty(damage)) {
+      return frame_;
+    }
+    // Whole pixels, then any blur the redrawn part reaches, whole.
+    bool grew = true;
+    while (grew) {
+      grew = false;
+      const Rect pixels = pixelsOf(damage);
+      damage = Rect(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
+                    pixels.height() / scale_);
+      widenForBlurs(*window_, damage, grew);
+    }
+  }
+  const Rect pixels = pixelsOf(damage);
+  if (ExtentPainter::isEmpty(pixels)) {
+    return frame_;
+  }
+  redraw(pixels);
+  SurfaceConversion::toBitmap(canvas_->surface.get(), pixels, frame_.bitmap);
+  frame_.changed = pixels;
+  return frame_;
+}
+
+void FrameRenderer::redraw(const Rect& pixels) {
+  cairo_t* context = canvas_->context.get();
+  const SavedState saved(context);
+  cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());
+  cairo_clip(context);
+  cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(context);
+  cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+  cairo_scale(context, scale_, scale_);
+  const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
+                  pixels.height() / scale_);
+  TreePainter(context, TreePainter::reportUndrawnOnce, cull).drawRoot(*window_);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/Frame.h"
+#include "platform/ui/View.h"
+
+namespace platform::render {
+
+// Keeps a window's picture between frames and brings it up to date, drawing only what changed
+// since the last frame. A game keeps one per window and calls draw() each frame, on the main
+// thread, then uploads the frame's changed rect.
+//
+// Views mark themselves when what they draw changes (View::setNeedsDisplay, from their
+// setters), and every mark flags the path to the root: an unchanged window is known to be
+// unchanged from its root alone, and its frame costs next to nothing. Otherwise the area each
+// marked view covered when last drawn (its subviews, shadow and blur included) and the area it
+// covers now are cleared and drawn again, clipped to their union, and only that part is
+// converted into the bitmap. The window's size or the scale changing draws everything again.
+// The renderer keeps its bookkeeping in the views: one FrameRenderer per window.
+class FrameRenderer {
+ public:
+  // `window` at `scale` pixels per point (kept, so that the window lives while it is drawn).
+  FrameRenderer(std::shared_ptr<platform::ui::View> window, double scale);
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Lays out what waits for layout, then brings the kept frame up to date. The bitmap is empty
+  // while the window is (or the scale is not positive).
+  const Frame& draw();
+  const Frame& frame() const { return frame_; }
+  double scale() const { return scale_; }
+  void setScale(double scale) { scale_ = scale; }
+
+ private:
+  // Where a view's superview puts its coordinates' origin in the root's coordinates, and what
+  // the clips of the view's ancestors leave of the picture there.
+  struct Placement {
+    platform::ui::Point offset;
+    platform::ui::Rect clip;
+  };
+  // The area of `view` itself (layer, shadow, content) in the root's coordinates, and where its
+  // subviews are placed.
+  struct Own {
+    platform::ui::Rect area;
+    Placement inner;
+  };
+
+  Own ownArea(const platform::ui::View& view, const platform::ui::Rect& frame, const Placement& at);
+  // The area `view` and its subtree cover now; for a view that is not const, kept in each view
+  // of the subtree (and their marks cleared).
+  template <class AnyView>
+  platform::ui::Rect measure(AnyView& view, const platform::ui::Rect& frame, const Placement& at);
+  // Follows the marks down from `view`, adding to `damage` the old and new areas of what changed.
+  platform::ui::Rect collect(platform::ui::View& view, const platform::ui::Rect& frame,
+                             const Placement& at, platform::ui::Rect& damage);
+  // A subtree that is not drawn: nothing of it is on the picture.
+  void forget(platform::ui::View& view);
+  // The picker drawn in place of the keyboard: its old and new areas when it came, went or changed.
+  platform::ui::Rect inputDamage(bool always);
+  // A blur reads the pixels below it over its whole area: redrawing part of that area redraws it
+  // all.
+  void widenForBlurs(const platform::ui::View& view, platform::ui::Rect& points, bool& grew) const;
+  platform::ui::Rect pixelsOf(const platform::ui::Rect& points) const;
+  bool reshape(int width, int height, bool& reshaped);
+  void redraw(const platform::ui::Rect& pixels);
+
+  std::shared_ptr<platform::ui::View> window_;
+  double scale_;
+  Frame frame_;
+  // The drawing library's surface and context, kept between frames (not in this header, which
+  // a game reads without the library's).
+  struct Canvas;
+  std::unique_ptr<Canvas> canvas_;
+  platform::ui::Rect drawnFrame_;
+  double drawnScale_ = 0;
+  platform::ui::Rect picture_;
+  std::weak_ptr<platform::ui::View> input_;
+  platform::ui::Rect inputArea_;
+};
+
+}  // namespace platform::render

@@ -16,8 +16,8 @@
 
 #include "platform/packs/ToastView.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Color.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextView.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <string_view>
 
@@ -60,7 +61,7 @@ std::string_view cutAt(std::string_view text, std::size_t length) {
 // longer than `longestRun` characters, so such a run is broken between letters anyway; a
 // zero-width space every kBreakEvery characters lets pango break it as it breaks words, each line
 // at most that many characters short of its end.
-constexpr std::size_t kBreakEvery = 8;
+constexpr std::size_t kBreakEvery = 4;
 constexpr gunichar kZeroWidthSpace = 0x200B;
 constexpr gunichar kZeroWidthJoiner = 0x200D;
 
@@ -342,10 +343,10 @@ LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_v
     // As many lines as the rect holds.
     pango_layout_set_height(layout.get(), static_cast<int>(block.rect.height() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-  } else if (block.clipsToRect) {
-    // Pango breaks lines until the text ends: a word with no place to break would run to
-    // thousands of lines below the edge, each found by shaping all that follows. Lines stop two
-    // of the tallest below what shows; the ellipsis that ends them lies out of sight.
+  } else if (block.clipsToRect && std::isfinite(visibleHeight)) {
+    // Pango breaks lines until the text ends: a long text would run to thousands of lines below
+    // the edge. Lines stop two of the tallest below what shows; the ellipsis that ends them lies
+    // out of sight.
     const double size = std::clamp(block.font.pointSize(), 1.0, 1000.0);
     const double height =
         std::clamp(visibleHeight, 0.0, kLargestTextRect) + 2 * kTallestLine * size;
@@ -374,9 +375,8 @@ struct LayoutKey {
     return text == other.text && fontName == other.fontName && fontSize == other.fontSize &&
            alignment == other.alignment && numberOfLines == other.numberOfLines &&
            clipsToRect == other.clipsToRect && width == other.width && height == other.height &&
-           visibleHeight == other.visibleHeight &&
-           scale.xx == other.scale.xx && scale.yy == other.scale.yy && scale.xy == other.scale.xy &&
-           scale.yx == other.scale.yx;
+           visibleHeight == other.visibleHeight && scale.xx == other.scale.xx &&
+           scale.yy == other.scale.yy && scale.xy == other.scale.xy && scale.yx == other.scale.yx;
   }
 };
 
@@ -412,9 +412,15 @@ void TextPainter::draw(cairo_t* context, const Text& block) {
     uncached = layout(context, block, shown, visibleHeight);
     laidOut = uncached.get();
   } else {
-    LayoutKey key{std::string(shown),  block.font.name(),   block.font.pointSize(),
-                  block.alignment,     block.numberOfLines, block.clipsToRect,
-                  block.rect.width(),  block.rect.height(), block.clipsToRect ? visibleHeight : 0,
+    LayoutKey key{std::string(shown),
+                  block.font.name(),
+                  block.font.pointSize(),
+                  block.alignment,
+                  block.numberOfLines,
+                  block.clipsToRect,
+                  block.rect.width(),
+                  block.rect.height(),
+                  block.clipsToRect ? visibleHeight : 0,
                   {}};
     cairo_get_matrix(context, &key.scale);
     auto& cache = layoutCache();
@@ -469,11 +475,11 @@ TextPainter::Measurement TextPainter::measure(const Text& block) {
   const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   const ContextPtr context(cairo_create(surface.get()));
   std::string mended;
-  const auto laidOut = layout(
-      context.get(), block,
-      validText(block.attributed ? std::string_view(block.attributed->string()) : block.text,
-                mended),
-      block.rect.height());
+  const auto laidOut =
+      layout(context.get(), block,
+             validText(block.attributed ? std::string_view(block.attributed->string()) : block.text,
+                       mended),
+             std::numeric_limits<double>::infinity());
   Measurement measured;
   int width = 0;
   int height = 0;

@@ -41,8 +41,8 @@ class TextPainter {
   // The layouts kept between frames.
   static constexpr std::size_t kCachedLayouts = 64;
 
-  // How a block lays out in its rect, as draw() would lay it out: for checks that a text shows
-  // whole.
+  // How a block lays out in its rect, as draw() would lay it out (but a text cut by its rect with
+  // every line it needs): for checks that a text shows whole.
   struct Measurement {
     platform::ui::Size size;
     // The last shown line ends with an ellipsis.
@@ -61,7 +61,8 @@ class TextPainter {
     std::size_t codePoints = 0;
   };
   static Budget budget(const Text& block, double visibleHeight);
-  // `shown` is valid UTF-8.
+  // `shown` is valid UTF-8. A text cut by its rect stops a little below `visibleHeight`; with an
+  // infinite one it lays out every line.
   static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown,
                           double visibleHeight);
 };

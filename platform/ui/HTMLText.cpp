@@ -155,8 +155,8 @@ class Converter {
     while (at < html.size()) {
       const auto c = static_cast<unsigned char>(html[at]);
       // U+0080 to U+009F are the controls of two bytes; bytes from 0x80 on are parts of them.
-      const bool wide = c == 0xC2 && at + 1 < html.size() &&
-                        static_cast<unsigned char>(html[at + 1]) <= 0x9F;
+      const bool wide =
+          c == 0xC2 && at + 1 < html.size() && static_cast<unsigned char>(html[at + 1]) <= 0x9F;
       const bool control = wide || (c < 0x80 && isControl(c));
       if (c == '<' && startsMarkup(html, at)) {
         at = tag(html, at);

@@ -301,9 +301,8 @@ TEST_F(PicturesTest, APictureAtASizeNoPixelCanHoldLeavesEverythingAfterItDrawn) 
   for (const double size : sizes) {
     for (const auto& image : {plain, capped}) {
       for (const auto mode : modes) {
-        SCOPED_TRACE(::testing::Message() << "size " << size << ", mode "
-                                          << static_cast<int>(mode) << ", capped "
-                                          << (image == capped));
+        SCOPED_TRACE(::testing::Message() << "size " << size << ", mode " << static_cast<int>(mode)
+                                          << ", capped " << (image == capped));
         auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 20, 40));
         root->setBackgroundColor(platform::ui::Color::whiteColor());
         auto tiny = std::make_shared<ImageView>(image);

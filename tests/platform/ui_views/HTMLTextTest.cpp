@@ -57,7 +57,9 @@ TEST(HTMLTextTest, OutsidePagesReadAsValidTextWithoutControlsOrLostWords) {
       // Controls are not shown; white space ones read as space.
       {std::string("N\0U\x01L\x7F", 7) + "L", "NULL"},
       {"a\x1b[31mb", "a[31mb"},
-      {"a&#1;b&#x7f;c&#x85;d\xC2\x9F" "e", "abcde"},
+      {"a&#1;b&#x7f;c&#x85;d\xC2\x9F"
+       "e",
+       "abcde"},
       {"a\tb\vc\fd\re", "a b c d e"},
       {"a&#10;b", "a b"},
       // Bytes that are not UTF-8 read as the replacement mark, never as broken text.

@@ -1,6 +1,8 @@
 #include "platform/render/ImagePainter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/render/SurfaceCache.h"
 
@@ -21,16 +23,48 @@ cairo_surface_t* ImagePainter::surfaceOf(const platform::ui::Image& image) {
   return found->second.get();
 }
 
+namespace {
+
+// No pixel shows less of a picture than this share of it, along either axis.
+constexpr double kSmallestDrawnPixels = 1.0 / 1024;
+
+// Where the pixels of `from` land to fill `to`, as the context's matrix followed by the part's
+// own scale; nullopt when no pixel would show it or cairo could not invert it. A matrix cairo
+// refuses puts the context in an error it never leaves, and everything drawn after would be blank.
+std::optional<cairo_matrix_t> partMatrix(cairo_t* context, const Rect& from, const Rect& to) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(context, &matrix);
+  cairo_matrix_translate(&matrix, to.minX(), to.minY());
+  cairo_matrix_scale(&matrix, to.width() / from.width(), to.height() / from.height());
+  double width = from.width();
+  double height = from.height();
+  cairo_matrix_transform_distance(&matrix, &width, &height);
+  if (!(std::abs(width) >= kSmallestDrawnPixels && std::abs(height) >= kSmallestDrawnPixels)) {
+    return std::nullopt;
+  }
+  cairo_matrix_t inverse = matrix;
+  if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS ||
+      !std::isfinite(inverse.xx + inverse.yx + inverse.xy + inverse.yy + inverse.x0 + inverse.y0)) {
+    return std::nullopt;
+  }
+  return matrix;
+}
+
+}  // namespace
+
 void ImagePainter::drawPart(cairo_t* context, cairo_surface_t* surface, const Rect& from,
                             const Rect& to) {
-  if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0) {
+  if (!(from.width() > 0 && from.height() > 0 && to.width() > 0 && to.height() > 0)) {
+    return;
+  }
+  const auto matrix = partMatrix(context, from, to);
+  if (!matrix) {
     return;
   }
   const SavedState saved(context);
   cairo_rectangle(context, to.minX(), to.minY(), to.width(), to.height());
   cairo_clip(context);
-  cairo_translate(context, to.minX(), to.minY());
-  cairo_scale(context, to.width() / from.width(), to.height() / from.height());
+  cairo_set_matrix(context, &*matrix);
   cairo_set_source_surface(context, surface, -from.minX(), -from.minY());
   cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
   cairo_paint(context);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Geometry.h"
@@ -26,7 +26,7 @@ class ImagePainter {
                          const platform::ui::Image& image, const platform::ui::Rect& rect);
 
   // The surfaces this painter drew, held for its life: the shared cache may drop one meanwhile.
-  std::map<const platform::ui::Bitmap*, std::shared_ptr<cairo_surface_t>> held_;
+  std::unordered_map<const platform::ui::Bitmap*, std::shared_ptr<cairo_surface_t>> held_;
 };
 
 }  // namespace platform::render

@@ -1,6 +1,6 @@
 #include "platform/render/SurfaceCache.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "platform/render/SurfaceConversion.h"
 
@@ -17,27 +17,25 @@ std::shared_ptr<cairo_surface_t> SurfaceCache::surfaceFor(
     return nullptr;
   }
   std::lock_guard lock(mutex_);
-  const auto found = entries_.find(bitmap.get());
-  // The same address may belong to a new bitmap once the old one has gone: only the same owner
-  // counts.
-  const bool same = found != entries_.end() && !found->second.bitmap.owner_before(bitmap) &&
-                    !bitmap.owner_before(found->second.bitmap);
-  if (same) {
-    found->second.lastUse = ++clock_;
-    return found->second.surface;
+  if (const auto found = find(bitmap); found != entries_.end()) {
+    entries_.splice(entries_.begin(), entries_, found);
+    return found->surface;
   }
-  dropGone();
   std::shared_ptr<cairo_surface_t> surface(SurfaceConversion::toSurface(*bitmap));
   if (!surface) {
     return nullptr;
   }
   const std::size_t bytes = bitmap->bytes().size();
-  if (bytes > kMaxBytes) {
+  if (bytes > maxBytes_) {
     // Drawn this once, never kept: it would push every other picture out.
     return surface;
   }
-  shrinkTo(kMaxBytes - bytes);
-  entries_[bitmap.get()] = Entry{bitmap, surface, bytes, ++clock_};
+  if (++madeSinceSweep_ > entries_.size()) {
+    dropGone();
+  }
+  shrinkTo(maxBytes_ - bytes);
+  entries_.push_front(Entry{bitmap.get(), bitmap, surface, bytes});
+  index_[bitmap.get()] = entries_.begin();
   bytes_ += bytes;
   return surface;
 }
@@ -48,24 +46,47 @@ std::size_t SurfaceCache::count() {
   return entries_.size();
 }
 
+bool SurfaceCache::holds(const std::shared_ptr<const platform::ui::Bitmap>& bitmap) {
+  std::lock_guard lock(mutex_);
+  return bitmap && find(bitmap) != entries_.end();
+}
+
+SurfaceCache::Entries::iterator SurfaceCache::find(
+    const std::shared_ptr<const platform::ui::Bitmap>& bitmap) {
+  const auto found = index_.find(bitmap.get());
+  if (found == index_.end()) {
+    return entries_.end();
+  }
+  // The same address may belong to a new bitmap once the old one has gone: only the same owner
+  // counts, and the old entry goes.
+  const Entries::iterator entry = found->second;
+  if (entry->bitmap.owner_before(bitmap) || bitmap.owner_before(entry->bitmap)) {
+    erase(entry);
+    return entries_.end();
+  }
+  return entry;
+}
+
+void SurfaceCache::erase(Entries::iterator entry) {
+  bytes_ -= entry->bytes;
+  index_.erase(entry->key);
+  entries_.erase(entry);
+}
+
 void SurfaceCache::dropGone() {
+  madeSinceSweep_ = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.bitmap.expired()) {
-      bytes_ -= it->second.bytes;
-      it = entries_.erase(it);
-    } else {
-      ++it;
+    const auto next = std::next(it);
+    if (it->bitmap.expired()) {
+      erase(it);
     }
+    it = next;
   }
 }
 
 void SurfaceCache::shrinkTo(std::size_t bytes) {
   while (bytes_ > bytes && !entries_.empty()) {
-    const auto oldest = std::min_element(
-        entries_.begin(), entries_.end(),
-        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    bytes_ -= oldest->second.bytes;
-    entries_.erase(oldest);
+    erase(std::prev(entries_.end()));
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <map>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/ui/Bitmap.h"
 
@@ -15,12 +15,18 @@ namespace platform::render {
 
 // The cairo surfaces of the pictures on screen, kept between frames so that each picture is
 // converted once, not on every render. An entry lives no longer than its bitmap (whose image holds
-// it), and the whole cache stays within kMaxBytes, dropping the pictures drawn longest ago first.
-// Safe on any thread.
+// it) by more than a sweep, and the whole cache stays within its byte budget, dropping the
+// pictures drawn longest ago first. A lookup, an insertion and each eviction take constant time;
+// entries of bitmaps that have gone are swept once as many entries have been made as are kept,
+// so a frame of many new pictures costs time in proportion to their number. Safe on any thread.
 class SurfaceCache {
  public:
   // About eight full-screen pictures at the density of a large phone.
   static constexpr std::size_t kMaxBytes = std::size_t{128} * 1024 * 1024;
+
+  explicit SurfaceCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+  SurfaceCache(const SurfaceCache&) = delete;
+  SurfaceCache& operator=(const SurfaceCache&) = delete;
 
   static SurfaceCache& shared();
 
@@ -31,23 +37,31 @@ class SurfaceCache {
 
   // How many surfaces are kept, after dropping those whose bitmap has gone.
   std::size_t count();
+  // Whether the surface of `bitmap` is kept (without counting as drawn).
+  bool holds(const std::shared_ptr<const platform::ui::Bitmap>& bitmap);
 
  private:
   struct Entry {
+    const platform::ui::Bitmap* key = nullptr;
     std::weak_ptr<const platform::ui::Bitmap> bitmap;
     std::shared_ptr<cairo_surface_t> surface;
     std::size_t bytes = 0;
-    std::uint64_t lastUse = 0;
   };
+  // Most recently drawn first.
+  using Entries = std::list<Entry>;
 
   // Under the lock.
+  Entries::iterator find(const std::shared_ptr<const platform::ui::Bitmap>& bitmap);
+  void erase(Entries::iterator entry);
   void dropGone();
   void shrinkTo(std::size_t bytes);
 
+  const std::size_t maxBytes_;
   std::mutex mutex_;
-  std::map<const platform::ui::Bitmap*, Entry> entries_;
+  Entries entries_;
+  std::unordered_map<const platform::ui::Bitmap*, Entries::iterator> index_;
   std::size_t bytes_ = 0;
-  std::uint64_t clock_ = 0;
+  std::size_t madeSinceSweep_ = 0;
 };
 
 }  // namespace platform::render

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <string_view>
 
+#include "platform/foundation/UnicodeText.h"
 #include "platform/render/ShapePainter.h"
 
 namespace platform::render {
@@ -26,20 +28,104 @@ constexpr std::size_t kCodePointsPerGlyph = 3;
 constexpr std::size_t kAlwaysWhole = 4096;
 // What a one-line measure looks at: no title is wider than a screen long before this.
 constexpr std::size_t kMeasuredBytes = 16384;
+// The most characters one layout holds, whatever its rect: far more than a phone's screen shows
+// at the smallest type, and few enough for pango to lay out within a frame.
+constexpr std::size_t kMostShownCodePoints = 32768;
+// A character takes at most this many bytes; a byte that is not UTF-8 is one character once made
+// valid. So this many bytes per character hold at least as many characters as a layout shows.
+constexpr std::size_t kLongestCharacter = 4;
+// No line of the fallback family (or a family pango falls back from) is taller than this share of
+// the font size.
+constexpr double kTallestLine = 2.0;
 
 bool isLeadByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-// `text` cut before byte `length`, moved back to the start of a character.
+// `text` cut before byte `length`, moved back to the start of a character when one starts within
+// the bytes a character may take (bytes that are not UTF-8 may hold none).
 std::string_view cutAt(std::string_view text, std::size_t length) {
   if (length >= text.size()) {
     return text;
   }
-  while (length > 0 && !isLeadByte(text[length])) {
-    --length;
+  for (std::size_t back = 0; back < kLongestCharacter && back < length; ++back) {
+    if (isLeadByte(text[length - back])) {
+      return text.substr(0, length - back);
+    }
   }
   return text.substr(0, length);
+}
+
+// Pango looks for where a line may end through the whole of a run that has no place to break, on
+// every line it makes: a run of thousands of characters costs it seconds. No line holds a run
+// longer than `longestRun` characters, so such a run is broken between letters anyway; a
+// zero-width space every kBreakEvery characters lets pango break it as it breaks words, each line
+// at most that many characters short of its end.
+constexpr std::size_t kBreakEvery = 4;
+constexpr gunichar kZeroWidthSpace = 0x200B;
+constexpr gunichar kZeroWidthJoiner = 0x200D;
+
+// Whether a break may go before `next`: not inside a letter with its marks or an emoji sequence.
+bool startsCluster(gunichar previous, gunichar next) {
+  const bool skinTone = next >= 0x1F3FB && next <= 0x1F3FF;
+  return !g_unichar_ismark(next) && next != kZeroWidthJoiner && previous != kZeroWidthJoiner &&
+         !skinTone;
+}
+
+std::string_view withBreaksInLongRuns(std::string_view text, std::size_t longestRun,
+                                      std::string& storage) {
+  std::string out;
+  std::size_t copied = 0;
+  std::size_t runStart = 0;
+  std::size_t runLength = 0;
+  const auto endRun = [&](std::size_t end) {
+    if (runLength > longestRun) {
+      out.append(text.substr(copied, runStart - copied));
+      std::size_t sinceBreak = 0;
+      gunichar previous = 0;
+      for (const char* at = text.data() + runStart; at < text.data() + end;) {
+        const gunichar next = g_utf8_get_char(at);
+        if (sinceBreak >= kBreakEvery && startsCluster(previous, next)) {
+          out += "\u200B";
+          sinceBreak = 0;
+        }
+        const char* after = g_utf8_next_char(at);
+        out.append(at, after);
+        ++sinceBreak;
+        previous = next;
+        at = after;
+      }
+      copied = end;
+    }
+    runLength = 0;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const char* here = text.data() + at;
+    const std::size_t next = static_cast<std::size_t>(g_utf8_next_char(here) - text.data());
+    const gunichar c = g_utf8_get_char(here);
+    if (g_unichar_isspace(c) || c == kZeroWidthSpace) {
+      endRun(at);
+    } else if (runLength++ == 0) {
+      runStart = at;
+    }
+    at = next;
+  }
+  endRun(text.size());
+  if (copied == 0) {
+    return text;
+  }
+  out.append(text.substr(copied));
+  storage = std::move(out);
+  return storage;
+}
+
+// `text` as valid UTF-8: itself when it is, else mended into `storage`.
+std::string_view validText(std::string_view text, std::string& storage) {
+  if (platform::UnicodeText::isValidUtf8(text)) {
+    return text;
+  }
+  storage = platform::UnicodeText::validUtf8(text);
+  return storage;
 }
 
 // The font library cannot make glyphs much taller than this many pixels (a render scale of 1e5
@@ -180,11 +266,7 @@ FontDescriptionPtr TextPainter::fontDescription(const Font& font) {
   return description;
 }
 
-std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
-                                     double visibleHeight) {
-  if (text.size() <= kAlwaysWhole) {
-    return text.size();
-  }
+TextPainter::Budget TextPainter::budget(const Text& block, double visibleHeight) {
   const double size = std::clamp(block.font.pointSize(), 1.0, 1000.0);
   const double height = std::clamp(visibleHeight, 0.0, kLargestTextRect);
   const double width = std::clamp(block.rect.width(), 0.0, kLargestTextRect);
@@ -196,14 +278,23 @@ std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
           : byHeight;
   const auto perLine = (static_cast<std::size_t>(std::ceil(width / (size * kNarrowestGlyph))) + 1) *
                        kCodePointsPerGlyph;
-  const std::size_t budget = lines * perLine;
+  // Both factors are bounded above, so the product cannot overflow before the minimum.
+  return {lines, perLine, std::min(lines * perLine, kMostShownCodePoints)};
+}
+
+std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
+                                     double visibleHeight) {
+  if (text.size() <= kAlwaysWhole) {
+    return text.size();
+  }
+  const auto [lines, perLine, codePointBudget] = budget(block, visibleHeight);
   std::size_t codePoints = 0;
   std::size_t lineBreaks = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (!isLeadByte(text[at])) {
       continue;
     }
-    if (codePoints == budget || lineBreaks == lines) {
+    if (codePoints == codePointBudget || lineBreaks == lines) {
       return at;
     }
     ++codePoints;
@@ -212,20 +303,32 @@ std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
   return text.size();
 }
 
-LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_view shown) {
+std::string_view TextPainter::shownText(std::string_view text, const Text& block,
+                                        double visibleHeight, std::string& storage) {
+  // Cut by bytes first, so that mending broken text costs no more than what could show.
+  const Budget most = budget(block, visibleHeight);
+  const std::string_view valid = validText(
+      text.size() <= kAlwaysWhole ? text : cutAt(text, most.codePoints * kLongestCharacter),
+      storage);
+  std::string broken;
+  const std::string_view shown = withBreaksInLongRuns(
+      valid.substr(0, shownLength(valid, block, visibleHeight)), most.perLine, broken);
+  if (shown.data() == broken.data()) {
+    storage = std::move(broken);
+    return storage;
+  }
+  return shown;
+}
+
+LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_view shown,
+                              double visibleHeight) {
   LayoutPtr layout = newLayout(context);
+  pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
+  pango_layout_set_font_description(layout.get(), fontDescription(block.font).get());
   // Text from a server or a player may be broken UTF-8: shown with replacement marks, and the
   // runs (whose offsets no longer hold) are dropped. A cut text keeps no runs either.
-  const bool valid = g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr);
-  if (valid) {
-    pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
-  } else {
-    const std::unique_ptr<gchar, decltype(&g_free)> repaired(
-        g_utf8_make_valid(shown.data(), static_cast<gssize>(shown.size())), &g_free);
-    pango_layout_set_text(layout.get(), repaired.get(), -1);
-  }
-  pango_layout_set_font_description(layout.get(), fontDescription(block.font).get());
-  if (block.attributed && valid && shown.size() == block.attributed->string().size()) {
+  if (block.attributed && shown.data() == block.attributed->string().data() &&
+      shown.size() == block.attributed->string().size()) {
     pango_layout_set_attributes(layout.get(), attributesOf(*block.attributed).get());
   }
   const int width = static_cast<int>(std::max(block.rect.width(), 0.0) * PANGO_SCALE);
@@ -239,6 +342,15 @@ LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_v
   } else if (!block.clipsToRect && block.rect.height() > 0) {
     // As many lines as the rect holds.
     pango_layout_set_height(layout.get(), static_cast<int>(block.rect.height() * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+  } else if (block.clipsToRect && std::isfinite(visibleHeight)) {
+    // Pango breaks lines until the text ends: a long text would run to thousands of lines below
+    // the edge. Lines stop two of the tallest below what shows; the ellipsis that ends them lies
+    // out of sight.
+    const double size = std::clamp(block.font.pointSize(), 1.0, 1000.0);
+    const double height =
+        std::clamp(visibleHeight, 0.0, kLargestTextRect) + 2 * kTallestLine * size;
+    pango_layout_set_height(layout.get(), static_cast<int>(height * PANGO_SCALE));
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   }
   return layout;
@@ -256,14 +368,15 @@ struct LayoutKey {
   bool clipsToRect = false;
   double width = 0;
   double height = 0;
+  double visibleHeight = 0;
   cairo_matrix_t scale{};
 
   bool operator==(const LayoutKey& other) const {
     return text == other.text && fontName == other.fontName && fontSize == other.fontSize &&
            alignment == other.alignment && numberOfLines == other.numberOfLines &&
            clipsToRect == other.clipsToRect && width == other.width && height == other.height &&
-           scale.xx == other.scale.xx && scale.yy == other.scale.yy && scale.xy == other.scale.xy &&
-           scale.yx == other.scale.yx;
+           visibleHeight == other.visibleHeight && scale.xx == other.scale.xx &&
+           scale.yy == other.scale.yy && scale.xy == other.scale.xy && scale.yx == other.scale.yx;
   }
 };
 
@@ -287,26 +400,34 @@ TextPainter::Placed TextPainter::place(cairo_t* context, const Text& block) {
     return {};
   }
   // A long text fills its rect from the top: only the lines down to the picture's edge show.
-  const double visibleHeight =
-      std::min(block.rect.maxY(), ShapePainter::visibleRect(context).maxY()) - block.rect.minY();
-  const std::string_view shown =
-      cutAt(text, shownLength(text, block, std::min(visibleHeight, block.rect.height())));
+  const double visibleHeight = std::min(
+      std::min(block.rect.maxY(), ShapePainter::visibleRect(context).maxY()) - block.rect.minY(),
+      block.rect.height());
+  std::string mended;
+  const std::string_view shown = shownText(text, block, visibleHeight, mended);
   PangoLayout* laidOut = nullptr;
   LayoutPtr uncached;
   if (block.attributed) {
     // Runs are rare and short: laid out each time rather than compared.
-    uncached = layout(context, block, shown);
+    uncached = layout(context, block, shown, visibleHeight);
     laidOut = uncached.get();
   } else {
-    LayoutKey key{std::string(shown), block.font.name(),   block.font.pointSize(),
-                  block.alignment,    block.numberOfLines, block.clipsToRect,
-                  block.rect.width(), block.rect.height(), {}};
+    LayoutKey key{std::string(shown),
+                  block.font.name(),
+                  block.font.pointSize(),
+                  block.alignment,
+                  block.numberOfLines,
+                  block.clipsToRect,
+                  block.rect.width(),
+                  block.rect.height(),
+                  block.clipsToRect ? visibleHeight : 0,
+                  {}};
     cairo_get_matrix(context, &key.scale);
     auto& cache = layoutCache();
     auto found = std::find_if(cache.begin(), cache.end(),
                               [&key](const CachedLayout& entry) { return entry.key == key; });
     if (found == cache.end()) {
-      LayoutPtr made = layout(context, block, shown);
+      LayoutPtr made = layout(context, block, shown, visibleHeight);
       cache.push_front({std::move(key), std::move(made)});
       if (cache.size() > kCachedLayouts) {
         cache.pop_back();
@@ -372,11 +493,10 @@ double TextPainter::width(cairo_t* context, std::string_view text, const Font& f
   if (!drawableSize(context, font)) {
     return 0;
   }
-  const std::string_view measured = cutAt(text, kMeasuredBytes);
+  std::string mended;
+  const std::string_view measured = validText(cutAt(text, kMeasuredBytes), mended);
   LayoutPtr layout = newLayout(context);
-  const std::unique_ptr<gchar, decltype(&g_free)> valid(
-      g_utf8_make_valid(measured.data(), static_cast<gssize>(measured.size())), &g_free);
-  pango_layout_set_text(layout.get(), valid.get(), -1);
+  pango_layout_set_text(layout.get(), measured.data(), static_cast<int>(measured.size()));
   pango_layout_set_font_description(layout.get(), fontDescription(font).get());
   int width = 0;
   int height = 0;
@@ -388,9 +508,12 @@ TextPainter::Measurement TextPainter::measure(const Text& block) {
   // Measuring draws nothing: a one-pixel surface gives pango the same metrics as a picture.
   const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   const ContextPtr context(cairo_create(surface.get()));
+  std::string mended;
   const auto laidOut =
       layout(context.get(), block,
-             block.attributed ? std::string_view(block.attributed->string()) : block.text);
+             validText(block.attributed ? std::string_view(block.attributed->string()) : block.text,
+                       mended),
+             std::numeric_limits<double>::infinity());
   Measurement measured;
   int width = 0;
   int height = 0;

@@ -30,17 +30,22 @@ class TextPainter {
   // The width the text takes in one line.
   static double width(cairo_t* context, std::string_view text, const platform::ui::Font& font);
 
-  // How many bytes of `text` the block can show in `visibleHeight` (the part of its rect within
-  // the picture): every whole character up to the end of the line after the last visible one,
-  // or the characters that many lines hold at the narrowest glyph, whichever comes first;
-  // never inside a character.
+  // How many bytes of `text` (valid UTF-8) the block can show in `visibleHeight` (the part of its
+  // rect within the picture): every whole character up to the end of the line after the last
+  // visible one, or the characters that many lines hold at the narrowest glyph, whichever comes
+  // first, and never more than a layout may hold; never inside a character.
   static std::size_t shownLength(std::string_view text, const Text& block, double visibleHeight);
+  // What draw() lays out of `text` (any bytes): cut to a bound of bytes, made valid UTF-8, cut
+  // to shownLength, and given places to break in runs longer than a line (into `storage` when
+  // any of that changed it).
+  static std::string_view shownText(std::string_view text, const Text& block, double visibleHeight,
+                                    std::string& storage);
 
   // The layouts kept between frames.
   static constexpr std::size_t kCachedLayouts = 64;
 
-  // How a block lays out in its rect, as draw() would lay it out: for checks that a text shows
-  // whole.
+  // How a block lays out in its rect, as draw() would lay it out (but a text cut by its rect with
+  // every line it needs): for checks that a text shows whole.
   struct Measurement {
     platform::ui::Size size;
     // The last shown line ends with an ellipsis.
@@ -51,7 +56,18 @@ class TextPainter {
   static Measurement measure(const Text& block);
 
  private:
-  static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown);
+  // How many lines a block may show in a height, how many characters one line holds at most, and
+  // how many characters in all.
+  struct Budget {
+    std::size_t lines = 0;
+    std::size_t perLine = 0;
+    std::size_t codePoints = 0;
+  };
+  static Budget budget(const Text& block, double visibleHeight);
+  // `shown` is valid UTF-8. A text cut by its rect stops a little below `visibleHeight`; with an
+  // infinite one it lays out every line.
+  static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown,
+                          double visibleHeight);
   // The layout draw() shows (kept, or `uncached` for attributed text) and its top in user space.
   struct Placed {
     PangoLayout* layout = nullptr;

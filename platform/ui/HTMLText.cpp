@@ -5,7 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "platform/foundation/UnicodeText.h"
 
 namespace platform::ui {
 namespace {
@@ -102,15 +105,14 @@ std::uint32_t namedEntity(std::string_view name) {
   return 0;
 }
 
-// Decodes the entity whose body (between '&' and ';') is `body`; false for one we do not know,
-// which then stays as written.
-bool decodeEntity(std::string_view body, std::string& out) {
+// The code point of the entity whose body (between '&' and ';') is `body`; nullopt for one we do
+// not know, which then stays as written.
+std::optional<std::uint32_t> decodeEntity(std::string_view body) {
   if (const std::uint32_t code = namedEntity(body)) {
-    appendUtf8(out, code);
-    return true;
+    return code;
   }
   if (body.size() < 2 || body[0] != '#') {
-    return false;
+    return std::nullopt;
   }
   const bool hex = body[1] == 'x' || body[1] == 'X';
   const std::string_view digits = body.substr(hex ? 2 : 1);
@@ -118,25 +120,53 @@ bool decodeEntity(std::string_view body, std::string& out) {
   const auto [end, error] =
       std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
   if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return code;
+}
+
+// A control character other than white space: a page's text never shows one (a terminal's escape,
+// a NUL that would end the text for C code further on).
+bool isControl(std::uint32_t code) {
+  const bool whiteSpace = code == '\t' || code == '\n' || code == '\f' || code == '\r';
+  return (code < 0x20 && !whiteSpace) || (code >= 0x7F && code <= 0x9F);
+}
+
+bool isWhiteSpace(std::uint32_t code) {
+  return code < 0x80 && std::isspace(static_cast<int>(code));
+}
+
+// A '<' starts markup only before a letter (a tag), '/' (an end tag), '!' (a comment or doctype)
+// or '?': "age < 18" is text.
+bool startsMarkup(std::string_view html, std::size_t at) {
+  if (at + 1 >= html.size()) {
     return false;
   }
-  appendUtf8(out, code);
-  return true;
+  const char next = html[at + 1];
+  return std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' ||
+         next == '?';
 }
 
 class Converter {
  public:
+  // `html` is valid UTF-8.
   std::string run(std::string_view html) {
     std::size_t at = 0;
     while (at < html.size()) {
-      const char c = html[at];
-      if (c == '<') {
+      const auto c = static_cast<unsigned char>(html[at]);
+      // U+0080 to U+009F are the controls of two bytes; bytes from 0x80 on are parts of them.
+      const bool wide =
+          c == 0xC2 && at + 1 < html.size() && static_cast<unsigned char>(html[at + 1]) <= 0x9F;
+      const bool control = wide || (c < 0x80 && isControl(c));
+      if (c == '<' && startsMarkup(html, at)) {
         at = tag(html, at);
       } else if (c == '&') {
         at = entity(html, at);
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
+      } else if (isWhiteSpace(c)) {
         pendingSpace_ = true;
         ++at;
+      } else if (control) {
+        at += wide ? 2 : 1;
       } else {
         text(std::string_view(&html[at], 1));
         ++at;
@@ -172,11 +202,17 @@ class Converter {
     return close + 1;
   }
 
-  // Where "</name" starts after `from`, in any case.
+  // Where the tag "</name" (in any case, ended by white space, '/' or '>') starts after `from`:
+  // "</scripts>" does not end a script.
   static std::size_t closingTag(std::string_view html, std::size_t from, const std::string& name) {
     for (auto at = html.find("</", from); at != std::string_view::npos;
          at = html.find("</", at + 2)) {
-      if (tagName(html.substr(at + 1, name.size() + 1)) == name) {
+      const std::size_t after = at + 2 + name.size();
+      if (after > html.size() || lowered(html.substr(at + 2, name.size())) != name) {
+        continue;
+      }
+      const char next = after < html.size() ? html[after] : '>';
+      if (next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next))) {
         return at;
       }
     }
@@ -186,14 +222,22 @@ class Converter {
   std::size_t entity(std::string_view html, std::size_t at) {
     // Entities are short; a lone '&' is text.
     const auto semicolon = html.substr(at, 12).find(';');
-    std::string decoded;
-    if (semicolon != std::string_view::npos &&
-        decodeEntity(html.substr(at + 1, semicolon - 1), decoded)) {
-      text(decoded);
-      return at + semicolon + 1;
+    const auto code = semicolon == std::string_view::npos
+                          ? std::nullopt
+                          : decodeEntity(html.substr(at + 1, semicolon - 1));
+    if (!code) {
+      text("&");
+      return at + 1;
     }
-    text("&");
-    return at + 1;
+    // "&#0;" reads as U+FFFD, as a page's NUL does in a browser.
+    if (isWhiteSpace(*code)) {
+      pendingSpace_ = true;
+    } else if (*code == 0 || !isControl(*code)) {
+      std::string decoded;
+      appendUtf8(decoded, *code);
+      text(decoded);
+    }
+    return at + semicolon + 1;
   }
 
   void text(std::string_view run) {
@@ -240,7 +284,8 @@ class Converter {
 }  // namespace
 
 std::string HTMLText::plainText(std::string_view html) {
-  std::string text = Converter().run(html);
+  // Made valid first, so that every byte read below belongs to a whole character.
+  std::string text = Converter().run(platform::UnicodeText::validUtf8(html));
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
     text.pop_back();
   }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+#include <unicode/unistr.h>
+
+#include <string>
 
 namespace platform {
 namespace {
@@ -41,6 +45,43 @@ TEST(UnicodeTextTest, TheDeviceLanguageDoesNotChangeTheMapping) {
   ASSERT_TRUE(U_SUCCESS(status));
   EXPECT_EQ(UnicodeText::uppercase("minh"), "MINH");
   icu::Locale::setDefault(before, status);
+}
+
+TEST(UnicodeTextTest, BrokenBytesBecomeOneReplacementForEachIllFormedPart) {
+  const std::string mark = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    std::string valid;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Tiếng Việt 😀", "Tiếng Việt 😀"},
+      {std::string(4, '\x80'), mark + mark + mark + mark},
+      {"a\xFF"
+       "b",
+       "a" + mark + "b"},
+      // Overlong forms, a surrogate, a code point past U+10FFFF.
+      {"\xC0\xAF", mark + mark},
+      {"\xE0\x80\xAF", mark + mark + mark},
+      {"\xED\xA0\x80", mark + mark + mark},
+      {"\xF4\x90\x80\x80", mark + mark + mark + mark},
+      // A character cut short is one mark, at the end or before the next character.
+      {"\xF0\x9F\x98", mark},
+      {"\xE1\x80"
+       "a",
+       mark + "a"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnicodeText::validUtf8(c.bytes), c.valid) << c.bytes;
+    EXPECT_EQ(UnicodeText::isValidUtf8(c.bytes), c.bytes == c.valid) << c.bytes;
+    // The same reading as the Unicode library's.
+    std::string icu;
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(c.bytes.data(), static_cast<int32_t>(c.bytes.size())))
+        .toUTF8String(icu);
+    EXPECT_EQ(c.valid, icu) << c.bytes;
+  }
 }
 
 }  // namespace

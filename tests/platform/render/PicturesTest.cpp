@@ -243,5 +243,85 @@ TEST_F(PicturesTest, DrawnPicturesAreKeptBetweenFramesAndDroppedWithTheirImage) 
   EXPECT_EQ(cache.count(), before);
 }
 
+TEST_F(PicturesTest, ThePicturesDrawnLongestAgoLeaveAFullCacheFirst) {
+  // Room for three 4 x 4 pictures.
+  SurfaceCache cache(3 * 4 * 4 * 4);
+  std::vector<std::shared_ptr<const Bitmap>> pictures;
+  for (int i = 0; i < 5; ++i) {
+    pictures.push_back(std::make_shared<const Bitmap>(redOverBlue(4, 4)));
+  }
+  const auto kept = [&] {
+    std::vector<int> which;
+    for (int i = 0; i < 5; ++i) {
+      if (cache.holds(pictures[i])) {
+        which.push_back(i);
+      }
+    }
+    return which;
+  };
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(cache.surfaceFor(pictures[i]));
+  }
+  // Drawn again, the first is the newest: the second goes for the fourth.
+  const auto first = cache.surfaceFor(pictures[0]);
+  EXPECT_EQ(cache.surfaceFor(pictures[0]), first) << "a kept picture is not converted again";
+  cache.surfaceFor(pictures[3]);
+  EXPECT_EQ(kept(), (std::vector{0, 2, 3}));
+  cache.surfaceFor(pictures[4]);
+  EXPECT_EQ(kept(), (std::vector{0, 3, 4}));
+
+  // A picture that has gone leaves room; a new one at its address is not taken for it.
+  const Bitmap* address = pictures[3].get();
+  pictures[3].reset();
+  EXPECT_EQ(cache.count(), 2u);
+  pictures[3] = std::make_shared<const Bitmap>(redOverBlue(4, 4));
+  EXPECT_TRUE(cache.surfaceFor(pictures[3]));
+  EXPECT_EQ(kept(), (std::vector{0, 3, 4})) << (pictures[3].get() == address ? "same address" : "");
+
+  // Many pictures through a small cache: each one in, the oldest out, in time to their number.
+  std::vector<std::shared_ptr<const Bitmap>> many;
+  for (int i = 0; i < 20000; ++i) {
+    many.push_back(std::make_shared<const Bitmap>(1, 1));
+    ASSERT_TRUE(cache.surfaceFor(many.back()));
+  }
+  EXPECT_EQ(cache.count(), 48u) << "as many 1 x 1 pictures as the bytes of three 4 x 4 ones";
+  EXPECT_TRUE(cache.holds(many.back()));
+  EXPECT_FALSE(cache.holds(many.front()));
+}
+
+TEST_F(PicturesTest, APictureAtASizeNoPixelCanHoldLeavesEverythingAfterItDrawn) {
+  // Red over blue: the image's colours, so that a white canvas shows what the image drew.
+  const auto plain = Image::withData(dataOf(pngOf(redOverBlue(4, 4))), "http://127.0.0.1/p.png");
+  ASSERT_TRUE(plain && plain->bitmap());
+  const auto capped = plain->resizableImage({1, 1, 1, 1});
+  const double sizes[] = {1e-160, 1e-300, 5e-324, 1e-12, 1e300};
+  const platform::ui::ContentMode modes[] = {
+      platform::ui::ContentMode::ScaleToFill, platform::ui::ContentMode::ScaleAspectFit,
+      platform::ui::ContentMode::ScaleAspectFill, platform::ui::ContentMode::Center};
+  for (const double size : sizes) {
+    for (const auto& image : {plain, capped}) {
+      for (const auto mode : modes) {
+        SCOPED_TRACE(::testing::Message() << "size " << size << ", mode " << static_cast<int>(mode)
+                                          << ", capped " << (image == capped));
+        auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 20, 40));
+        root->setBackgroundColor(platform::ui::Color::whiteColor());
+        auto tiny = std::make_shared<ImageView>(image);
+        tiny->setContentMode(mode);
+        tiny->setFrame(Rect(0, 0, size, size));
+        root->addSubview(tiny);
+        // Drawn after the picture, below it.
+        auto after = std::make_shared<platform::ui::View>(Rect(0, 30, 20, 10));
+        after->setBackgroundColor(platform::ui::Color::greenColor());
+        root->addSubview(after);
+        const Bitmap picture = Renderer::render(*root);
+        const Pixel below = picture.pixelAt(10, 35);
+        EXPECT_EQ(below, (Pixel{0, 255, 0, 255}))
+            << static_cast<int>(below.red) << "," << static_cast<int>(below.green) << ","
+            << static_cast<int>(below.blue) << "," << static_cast<int>(below.alpha);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UnicodeText.h"
 #include "platform/packs/PlaceholderTextView.h"
 #include "platform/packs/Toast.h"
 #include "platform/packs/ToastView.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextPainter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -465,6 +467,64 @@ TEST(ViewKindsTest, LongTextsAreCutToWhatTheirFramesShow) {
   auto window = std::make_shared<View>(Rect(0, 0, 320, 480));
   window->addSubview(tall);
   EXPECT_GT(count(Renderer::render(*window), Rect(0, 0, 320, 480), 1, isDark), 500);
+}
+
+TEST(ViewKindsTest, TextThatIsNotUtf8OrHasNoPlaceToBreakIsCutAndMendedBeforeItIsLaidOut) {
+  // A text view's block, as it lays out its text.
+  platform::ui::Painter::Text block;
+  block.font = platform::ui::Font::systemFont(12);
+  block.numberOfLines = 0;
+  block.rect = Rect(5, 8, 310, 192);
+  block.centredVertically = false;
+  block.clipsToRect = true;
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"continuation bytes", std::string(std::size_t{128} << 10, '\x80')},
+      {"bytes that start nothing", std::string(std::size_t{64} << 10, '\xFF')},
+      {"characters cut short",
+       [] {
+         std::string text = "bắt đầu ";
+         for (int i = 0; i < 60000; ++i) {
+           text += "\xE1\xBA";
+         }
+         return text;
+       }()},
+      {"one unbroken word", std::string(std::size_t{1} << 20, 'a')},
+      {"empty lines", std::string(std::size_t{1} << 20, '\n')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string storage;
+    const std::string_view shown = TextPainter::shownText(c.text, block, 192, storage);
+    EXPECT_TRUE(platform::UnicodeText::isValidUtf8(shown));
+    EXPECT_FALSE(shown.empty());
+    // Far more than the view shows (about 20 lines of 50), far less than the whole.
+    EXPECT_LT(shown.size(), std::size_t{64} << 10);
+  }
+}
+
+TEST(ViewKindsTest, HostileTextsFillTheTextViewsTheyAreShownIn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    // Where the first line reaches, wrapped between letters a few short of the edge at most.
+    Rect lineEnd;
+  };
+  const Case cases[] = {
+      {"continuation bytes", std::string(std::size_t{128} << 10, '\x80'), Rect(110, 8, 85, 14)},
+      {"one unbroken word", std::string(std::size_t{1} << 20, 'a'), Rect(160, 8, 35, 14)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto textView = std::make_shared<platform::ui::TextView>(Rect(0, 0, 200, 100));
+    textView->setText(c.text);
+    const Bitmap bitmap = Renderer::render(*screenWith(textView));
+    EXPECT_GT(count(bitmap, Rect(5, 8, 20, 14), 1, isDark), 10) << "the first line starts";
+    EXPECT_GT(count(bitmap, c.lineEnd, 1, isDark), 10) << "and goes on to the edge";
+    EXPECT_GT(count(bitmap, Rect(5, 84, 190, 16), 1, isDark), 30) << "the last lines";
+  }
 }
 
 }  // namespace

@@ -36,6 +36,41 @@ TEST(HTMLTextTest, APageReadsAsItsTextWithLineBreaksAndEntitiesDecoded) {
   }
 }
 
+TEST(HTMLTextTest, OutsidePagesReadAsValidTextWithoutControlsOrLostWords) {
+  const std::string mark = "\xEF\xBF\xBD";
+  const struct {
+    std::string html;
+    std::string text;
+  } cases[] = {
+      // A '<' that starts no tag is text.
+      {"age < 18 means a parent signs.", "age < 18 means a parent signs."},
+      {"a <b>bold</b> < c > d", "a bold < c > d"},
+      {"1 <2 and 3<= 4", "1 <2 and 3<= 4"},
+      {"x < ", "x <"},
+      {"<p>tuổi <18</p>", "tuổi <18"},
+      {"a<!doctype html>b</ p>c", "abc"},
+      // A script, style or title ends only at its own closing tag, in any case.
+      {"<script>a</scripts>b</script>c", "c"},
+      {"<style>p{}</styles></style >d", "d"},
+      {"<script>x</SCRIPT\n>e", "e"},
+      {"<title>t</titles></title/>f", "f"},
+      // Controls are not shown; white space ones read as space.
+      {std::string("N\0U\x01L\x7F", 7) + "L", "NULL"},
+      {"a\x1b[31mb", "a[31mb"},
+      {"a&#1;b&#x7f;c&#x85;d\xC2\x9F"
+       "e",
+       "abcde"},
+      {"a\tb\vc\fd\re", "a b c d e"},
+      {"a&#10;b", "a b"},
+      // Bytes that are not UTF-8 read as the replacement mark, never as broken text.
+      {std::string(3, '\x80'), mark + mark + mark},
+      {"ch\xE0o <b>\xC3</b>", "ch" + mark + "o " + mark},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HTMLText::plainText(c.html), c.text) << c.html;
+  }
+}
+
 TEST(HTMLTextTest, AHugeDeeplyNestedPageIsReadInOnePass) {
   std::string html;
   for (int i = 0; i < 100000; ++i) {

@@ -81,6 +81,9 @@ void installTheStore() {
 bool touchTheFirstPackage(const std::shared_ptr<platform::ui::Window>& window) {
   orvek::Orvek::getInstance()->showPaymentScreen();
   std::shared_ptr<View> first;
+  // A player looks at the packages for a moment before touching one: the store answers the
+  // kit's products request on the main loop, as a real store would over the network.
+  int framesSeen = 0;
   pumpUntil([&] {
     const auto content = findShown(window, "contentCollectionView");
     const auto grid =
@@ -97,7 +100,7 @@ bool touchTheFirstPackage(const std::shared_ptr<platform::ui::Window>& window) {
         first = item;
       }
     }
-    return first != nullptr;
+    return first != nullptr && ++framesSeen > 15;
   });
   if (!first) {
     std::cerr << "minimal-game: the store tab shows no package\n";

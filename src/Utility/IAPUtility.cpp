@@ -73,7 +73,8 @@ void IAPUtility::buyWithPackageName(const std::string& productIdentifier) {
   // product id: the log is where a game sees which package its store does not sell.
   platform::Log::write("IAPUtility: the store does not sell \"" +
                        platform::Log::outside(productIdentifier) +
-                       "\" (it is not among the products the store listed); nothing was bought");
+                       "\" (not among the products it listed, or it has not answered yet); "
+                       "nothing was bought");
   report(kStatusFailed);
 }
 

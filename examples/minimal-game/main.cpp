@@ -1,10 +1,12 @@
-// minimal-game: the least a game does with the kit. It writes its main bundle, sets the kit up
-// over its window, pumps the main loop once a frame, logs in with play now by touching the login
-// screen, opens the main panel and touches each of its tabs, hears the kit's callbacks and logs
-// out. It only pumps, touches and draws: the kit's screens lay themselves out.
+// minimal-game: the least a game does with the kit. It writes its main bundle, installs a store
+// (the sandbox, selling the reference account server's packages), sets the kit up over its
+// window, pumps the main loop once a frame, logs in with play now by touching the login screen,
+// buys a package by touching it on the main panel's store tab and hears the payment callback,
+// touches each tab of the panel, hears the kit's callbacks and logs out. It only pumps, touches
+// and draws: the kit's screens lay themselves out.
 //   usage: minimal-game SERVER_URL     (an account server knowing app "minimal-game", key "secret")
-// Exit status: 0 when the player logged in, saw every tab of the panel and logged out; 1 when a
-// step did not happen in time.
+// Exit status: 0 when the player logged in, bought a package, saw every tab of the panel and
+// logged out; 1 when a step did not happen in time.
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <orvek/Events.h>
 #include <orvek/Host.h>
 #include <orvek/Kit.h>
+#include <orvek/Services.h>
 
 namespace {
 
@@ -58,6 +62,52 @@ std::shared_ptr<View> findShown(const std::shared_ptr<platform::ui::Window>& win
 void tapCentre(const std::shared_ptr<platform::ui::Window>& window,
                const std::shared_ptr<View>& view) {
   window->tap(view->convertPointTo(view->bounds().center(), nullptr));
+}
+
+// The store of a device without a real one: a sandbox that sells what the reference account
+// server's catalogue lists (its store packages, type 4), so that a package the panel shows can
+// be bought. Nothing is charged. Installed before set-up, which watches the store from then on.
+void installTheStore() {
+  auto store = std::make_shared<platform::services::SandboxStore>();
+  store->setProducts({{"com.kestova.orvek.coins100", "100 coins", "$0.99"},
+                      {"com.kestova.orvek.coins550", "550 coins", "$4.99"},
+                      {"com.kestova.orvek.coins1200", "1200 coins", "$9.99"}});
+  platform::services::Services::setStore(store);
+}
+
+// Opens the main panel on its store tab and touches the first package of its grid, top left;
+// the kit buys it from the store and reports the receipt to the server. False when no package
+// showed.
+bool touchTheFirstPackage(const std::shared_ptr<platform::ui::Window>& window) {
+  orvek::Orvek::getInstance()->showPaymentScreen();
+  std::shared_ptr<View> first;
+  // A player looks at the packages for a moment before touching one: the store answers the
+  // kit's products request on the main loop, as a real store would over the network.
+  int framesSeen = 0;
+  pumpUntil([&] {
+    const auto content = findShown(window, "contentCollectionView");
+    const auto grid =
+        content ? window->frontMostShown(
+                      [](const View& view) { return view.name() == "collectionView"; }, content)
+                : nullptr;
+    first = nullptr;
+    for (const auto& item : grid ? grid->subviews() : std::vector<std::shared_ptr<View>>{}) {
+      const bool shown =
+          item->className() == "IAPItemCollectionViewCell" &&
+          window->frontMostShown([&](const View& view) { return &view == item.get(); }, grid);
+      if (shown && (!first || std::pair(item->frame().minY(), item->frame().minX()) <
+                                  std::pair(first->frame().minY(), first->frame().minX()))) {
+        first = item;
+      }
+    }
+    return first != nullptr && ++framesSeen > 15;
+  });
+  if (!first) {
+    std::cerr << "minimal-game: the store tab shows no package\n";
+    return false;
+  }
+  tapCentre(window, first);
+  return true;
 }
 
 // Opens the main panel, touches each tab in its strip and checks that the panel's content shows
@@ -121,6 +171,7 @@ int main(int argc, char** argv) {
   platform::Environment::setMainBundleDirectory(home / "bundle");
   platform::Environment::setDataDirectory(home / "data");
   platform::Environment::setBundleSearchDirectories({ORVEK_RESOURCES_DIR});
+  installTheStore();
 
   auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
   window->setRootViewController(std::make_shared<platform::ui::ViewController>());
@@ -137,6 +188,22 @@ int main(int argc, char** argv) {
     std::cout << "logged out\n";
     loggedOut = true;
   });
+  // The purchase is for this character on this game server; the server gets both with the
+  // store's receipt.
+  kit->setPaymentInfo("server-1", "hero-1", "");
+  bool paid = false;
+  kit->handlePaymentWithCompletion([&](const platform::Value& payment) {
+    // {"data": the account server's reply}: its "data" lists the products it credited, its
+    // "coin" the player's coins now.
+    const platform::Value& reply = payment["data"];
+    if (const platform::List* products = reply["data"].list()) {
+      for (const platform::Value& product : *products) {
+        std::cout << "payment: " << product.textOrEmpty() << " credited, "
+                  << reply["coin"].intValue() << " coins\n";
+      }
+    }
+    paid = true;
+  });
   kit->setupWithWindow(window, false);
   platform::NotificationCenter::defaultCenter().post(orvek::Event_AppDidBecomeActive);
 
@@ -150,7 +217,9 @@ int main(int argc, char** argv) {
     tapCentre(window, playNow);
   }
   const bool in = shown && pumpUntil([&] { return loggedIn; });
-  const bool panel = in && visitEveryTab(window);
+  // The kit closes its screens once the server has credited the purchase, then pays the game.
+  const bool bought = in && touchTheFirstPackage(window) && pumpUntil([&] { return paid; });
+  const bool panel = bought && visitEveryTab(window);
   if (panel) {
     platform::NotificationCenter::defaultCenter().post(orvek::Request_Logout);
   }
@@ -160,10 +229,11 @@ int main(int argc, char** argv) {
   fs::remove_all(home, ignored);
   if (!out) {
     std::cerr << "minimal-game: "
-              << (!shown   ? "no login screen"
-                  : !in    ? "no login"
-                  : !panel ? "the main panel's tabs did not all show"
-                           : "no logout")
+              << (!shown    ? "no login screen"
+                  : !in     ? "no login"
+                  : !bought ? "no payment callback for the package touched"
+                  : !panel  ? "the main panel's tabs did not all show"
+                            : "no logout")
               << "\n";
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "Utility/SingleInstance.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Log.h"
 #include "platform/services/Payment.h"
 #include "platform/services/PaymentTransaction.h"
 #include "platform/services/ProductsRequest.h"
@@ -68,6 +69,12 @@ void IAPUtility::buyWithPackageName(const std::string& productIdentifier) {
       return;
     }
   }
+  // The player's tap ends here with nothing on screen, and the store's failure carries no
+  // product id: the log is where a game sees which package its store does not sell.
+  platform::Log::write("IAPUtility: the store does not sell \"" +
+                       platform::Log::outside(productIdentifier) +
+                       "\" (not among the products it listed, or it has not answered yet); "
+                       "nothing was bought");
   report(kStatusFailed);
 }
 

@@ -52,7 +52,7 @@ class IAPUtility : public platform::services::PaymentTransactionObserver,
   const std::vector<platform::services::Product>& listProducts() const { return listProducts_; }
 
   // Buys the first kept product with exactly this id; status 1 at once when there is none (also
-  // before any answer has arrived), without asking the store.
+  // before any answer has arrived), without asking the store, and a log line naming the id.
   void buyWithPackageName(const std::string& productIdentifier);
   // Buys the kept product at this position; status 1 at once when it is out of range.
   void buyWithPackageIndex(std::int32_t index);

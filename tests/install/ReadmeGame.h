@@ -39,3 +39,6 @@ struct GameTouch {
 inline std::vector<GameTouch> touchesSinceLastFrame;
 
 inline void writeToGameLog(std::string_view /*line*/) {}
+
+inline void creditThePlayer(std::int64_t /*coins*/) {}
+inline void logPurchase(const std::string& /*productId*/) {}

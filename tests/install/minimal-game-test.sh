@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and runs the minimal game against the kit installed in PREFIX (by
-# install-kit.sh) with find_package, with a reference account server on a loopback port.
+# install-kit.sh) with find_package, with a reference account server on a loopback port, and
+# checks that the package the game bought by touch reached its payment callback.
 #   minimal-game-test.sh PREFIX GAME_SOURCE_DIR SERVER_PROGRAM CXX_COMPILER [COMPILER_LAUNCHER]
 set -euo pipefail
 prefix="$1" game="$2" server_program="$3" compiler="$4" launcher="${5:-}"
@@ -28,4 +29,10 @@ for _ in $(seq 100); do
 done
 [[ -n "$url" ]] || { echo "the account server did not say where it listens" >&2; exit 1; }
 
-"$work/game/minimal-game" "$url"
+"$work/game/minimal-game" "$url" | tee "$work/game.out"
+# The package touched first is the catalogue's first, and a new play-now player had no coins.
+expected='payment: com.kestova.orvek.coins100 credited, 100 coins'
+if ! grep -qxF "$expected" "$work/game.out"; then
+  echo "the game's payment callback did not say: $expected" >&2
+  exit 1
+fi

@@ -7,8 +7,9 @@
 # - the CMake blocks (```cmake), in their order, are the game's CMakeLists.txt after
 #   `add_executable(mygame main.cpp)`: they find the package and link it to `mygame`;
 # - each C++ block (```cpp) becomes the body of a function of its own in main.cpp; its #include
-#   lines go to the top of the file, and may name only the entry headers <orvek/Kit.h>,
-#   <orvek/Host.h>, <orvek/Events.h> and standard headers;
+#   lines go to the top of the file, and may name only the entry headers (those installed as
+#   <prefix>/include/orvek/*.h: <orvek/Kit.h>, <orvek/Host.h>, <orvek/Events.h>,
+#   <orvek/Services.h>) and standard headers;
 # - what the blocks leave to the game (its folders, its functions, the touch point, the keyboard's
 #   text) is declared by GAME_NAMES_HEADER, which reads nothing of the kit but the entry headers;
 # - the game compiles warning-free (-Wall -Wextra -Werror) and links.
@@ -48,10 +49,21 @@ if (( ${#cpp_blocks[@]} == 0 || ${#cmake_blocks[@]} == 0 )); then
   exit 1
 fi
 
+# The entry headers are what the package installed beside include/orvek/internal.
+entry_headers=()
+for header in "$prefix"/include/orvek/*.h; do
+  entry_headers+=("$(basename "$header" .h)")
+done
+if (( ${#entry_headers[@]} == 0 )); then
+  echo "$prefix/include/orvek holds no entry header" >&2
+  exit 1
+fi
+entry_pattern="$(IFS='|'; echo "${entry_headers[*]}")"
+
 status=0
 for block in "${cpp_blocks[@]}"; do
   while IFS= read -r line; do
-    if ! [[ "$line" =~ ^#include\ \<(orvek/(Kit|Host|Events)\.h|[a-z_]+)\>$ ]]; then
+    if ! [[ "$line" =~ ^#include\ \<(orvek/($entry_pattern)\.h|[a-z_]+)\>$ ]]; then
       echo "README block $(basename "$block" .cpp) includes $line: a game has only the entry headers" >&2
       status=1
     fi
@@ -62,7 +74,7 @@ done
 mkdir "$work/game"
 {
   echo "// Made from the C++ blocks of $readme."
-  printf '#include <orvek/%s.h>\n' Kit Host Events
+  printf '#include <orvek/%s.h>\n' "${entry_headers[@]}"
   cat "${cpp_blocks[@]}" | grep '^#include' | sort -u
   echo "#include \"$game_names\""
   for block in "${cpp_blocks[@]}"; do

@@ -1,6 +1,9 @@
 #include "tools/account-server/PaymentCommands.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 
@@ -37,6 +40,26 @@ std::optional<Json> receiptTransactions(const std::string& base64) {
     return std::nullopt;
   }
   return receipt["transactions"];
+}
+
+// The number in a package's price text: "$0.99" -> 0.99. The trade history shows a store
+// purchase's amount after a "$" of its own, so the sign stays out. 0 when the text holds none.
+double paidAmount(const StorePackage& package) {
+  const std::string& text = package.priceText;
+  const auto digit =
+      std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  double amount = 0;
+  std::from_chars(text.data() + (digit - text.begin()), text.data() + text.size(), amount);
+  return amount;
+}
+
+// Whole amounts (coins, dong) go out as integers, as they always have; a price as its decimal.
+Json amountJson(double amount) {
+  const double whole = std::trunc(amount);
+  if (whole == amount && std::fabs(whole) < 1e15) {
+    return static_cast<std::int64_t>(whole);
+  }
+  return amount;
 }
 
 std::string textOf(const Json& object, const char* key) {
@@ -77,10 +100,10 @@ Json PaymentCommands::storeReceipt(CommandContext& context) {
       if (state.trades.markCredited(id)) {
         account.coins += package->coins;
         ++credited;
-        state.trades.add(
-            account.id,
-            TradeRecord{id, tradeTime(context.now), std::string(kStoreTradeType), package->coins,
-                        state.urlOr(state.options.settings.iconUrl, StaticAssets::kGameIcon)});
+        state.trades.add(account.id, TradeRecord{id, tradeTime(context.now),
+                                                 std::string(kStoreTradeType), paidAmount(*package),
+                                                 state.urlOr(state.options.settings.iconUrl,
+                                                             StaticAssets::kGameIcon)});
       }
       if (std::find(finish.begin(), finish.end(), productId) == finish.end()) {
         finish.push_back(productId);
@@ -120,7 +143,7 @@ Json PaymentCommands::coinPayment(CommandContext& context) {
   state.trades.add(
       account.id,
       TradeRecord{platform::Crypto::randomUUIDString(), tradeTime(context.now),
-                  std::string(kCoinTradeType), price,
+                  std::string(kCoinTradeType), static_cast<double>(price),
                   state.urlOr(state.options.settings.iconUrl, StaticAssets::kGameIcon)});
   return withBalance(Reply::success(messages::kCoinPaymentDone), account);
 }
@@ -139,7 +162,7 @@ Json PaymentCommands::tradeHistory(CommandContext& context) {
     records.push_back(Json{{"transid", record.transactionId},
                            {"time", record.time},
                            {"type", record.type},
-                           {"amount", record.amount},
+                           {"amount", amountJson(record.amount)},
                            {"gameIcon", record.gameIcon}});
   }
   Json reply = Reply::success();

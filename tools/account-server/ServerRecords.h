@@ -12,7 +12,9 @@ struct TradeRecord {
   std::string transactionId;
   std::string time;
   std::string type;
-  std::int64_t amount = 0;
+  // What the player paid: a store purchase's price (the kit shows "$0.99" for 0.99), a coin
+  // payment's coins.
+  double amount = 0;
   std::string gameIcon;
 };
 

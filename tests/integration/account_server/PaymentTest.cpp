@@ -89,11 +89,19 @@ TEST_F(PaymentTest, AReceiptIsCreditedOnceAndItsProductsAreAlwaysListedToFinish)
   EXPECT_EQ(again["data"], products);
   EXPECT_EQ(server->account(kUser)->coins, 1150);
 
+  // Each purchase shows what the player paid for it, the price of its package without the "$"
+  // the kit writes before it, not the coins it brought.
   const Json history = tradePage("0");
   ASSERT_EQ(history["trans"].size(), 2u);
   EXPECT_EQ(history["trans"][0]["transid"], "sandbox-2");
-  EXPECT_EQ(history["trans"][0]["amount"], 550);
+  EXPECT_EQ(history["trans"][0]["type"], "IAP");
+  EXPECT_EQ(history["trans"][0]["amount"], 4.99);
   EXPECT_EQ(history["trans"][0]["time"], "01/05/2024 10:00:00");
+  EXPECT_EQ(history["trans"][1]["amount"], 0.99);
+  EXPECT_EQ(history["trans"][1]["amount"].dump(), "0.99") << "as the kit reads it, no binary tail";
+  // A coin payment's amount is its whole number of coins.
+  ASSERT_EQ(payWithCoins("p1")["status"], 1);
+  EXPECT_EQ(tradePage("0")["trans"][0]["amount"].dump(), "100");
 }
 
 // A device that bought many times before it could report them sends one receipt holding them
@@ -173,8 +181,8 @@ TEST_F(PaymentTest, CoinPaymentsDebitThePriceOfTheGamesPaymentId) {
 
 TEST_F(PaymentTest, TheTradeHistoryComesInPagesFromZeroNewestFirst) {
   for (int i = 0; i < 23; ++i) {
-    ASSERT_TRUE(server->addTrade(
-        kUser, TradeRecord{"t" + std::to_string(i), "01/05/2024 10:00:00", "CARD", 1000 * i, ""}));
+    ASSERT_TRUE(server->addTrade(kUser, TradeRecord{"t" + std::to_string(i), "01/05/2024 10:00:00",
+                                                    "CARD", 1000.0 * i, ""}));
   }
   const struct {
     std::string page;

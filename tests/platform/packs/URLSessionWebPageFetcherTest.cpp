@@ -59,7 +59,7 @@ class URLSessionWebPageFetcherTest : public PacksTest {
   std::thread thread;
 };
 
-TEST_F(URLSessionWebPageFetcherTest, APageGivesItsTextARedirectItsAddressAndAnythingElseFailsWithAReason) {
+TEST_F(URLSessionWebPageFetcherTest, EachAnswerIsItsTextItsRedirectOrAFailureWithAReason) {
   URLSessionWebPageFetcher fetcher;
   const struct {
     const char* what;

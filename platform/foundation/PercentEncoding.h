@@ -8,9 +8,13 @@
 
 namespace platform {
 
-// Reading the encodings of URLs and form bodies.
+// The encodings of URLs and form bodies.
 class PercentEncoding {
  public:
+  // Form encoding (application/x-www-form-urlencoded) of the UTF-8 bytes: A-Z a-z 0-9 . - _ ~
+  // stay, a space becomes "+", every other byte "%XX" with upper-case hex digits.
+  static std::string formEncode(std::string_view text);
+
   // The value of one hexadecimal digit, either case; nothing for any other character.
   static std::optional<int> hexDigit(char c);
 

@@ -35,6 +35,13 @@ class URLRequest {
   double timeoutInterval() const { return timeout_; }
   void setTimeoutInterval(double seconds);
 
+  // Whether the session follows the server's redirects (the default) or answers with the redirect
+  // itself, its status, Location and the address it leads to (URLResponse::redirectURL), so that
+  // the caller decides on each hop. The session's redirect rule holds either way: a redirect it
+  // would not follow ends the request with nothing.
+  bool followsRedirects() const { return followsRedirects_; }
+  void setFollowsRedirects(bool follows) { followsRedirects_ = follows; }
+
   // Sets a header, replacing the value of one already set under the same name (names compare
   // without regard to case) or else appending it. A name that is not an HTTP token, or a value
   // holding a line break or a zero byte, is refused: it could smuggle extra header lines onto the
@@ -52,6 +59,7 @@ class URLRequest {
   Method method_ = Method::GET;
   std::string body_;
   double timeout_ = kDefaultTimeoutInterval;
+  bool followsRedirects_ = true;
   std::vector<Header> headers_;
 };
 

@@ -28,12 +28,17 @@ class URLResponse {
   std::optional<std::string> valueForHTTPHeaderField(std::string_view field) const;
   // The body bytes as received (no decoding).
   const std::string& data() const { return body_; }
+  // For a request that does not follow redirects, answered with one: the address it leads to,
+  // resolved against the request's. Empty otherwise.
+  const std::string& redirectURL() const { return redirectURL_; }
+  void setRedirectURL(std::string url) { redirectURL_ = std::move(url); }
 
  private:
   std::string url_;
   long statusCode_ = 0;
   std::vector<Header> headers_;
   std::string body_;
+  std::string redirectURL_;
 };
 
 }  // namespace platform

@@ -25,7 +25,8 @@ class URLSessionWorker;
 // A request never blocks its caller and may be started from any thread. Its completion runs on
 // the main run loop's queue, exactly once, also when the request fails at once. TLS certificates
 // and host names are always verified; redirects are followed, a few at most, only to http(s) and
-// never from https down to http; a reply body longer than the configuration allows ends the
+// never from https down to http (a request may ask to be answered with each redirect instead,
+// URLRequest::setFollowsRedirects); a reply body longer than the configuration allows ends the
 // request with nothing; the status code never makes a request fail. Every request shares
 // HTTPCookieStorage::shared().
 class URLSession {

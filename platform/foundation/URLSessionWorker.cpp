@@ -40,6 +40,24 @@ const char* redirectProtocols(std::string_view url) {
   return startsWithIgnoringCase(url, "https:") ? "https" : "http,https";
 }
 
+// The same rule for a redirect that the caller follows itself.
+bool mayRedirect(std::string_view from, std::string_view to) {
+  const auto colon = to.find(':');
+  if (colon == std::string_view::npos || colon == 0) {
+    return false;
+  }
+  const std::string_view scheme = to.substr(0, colon);
+  std::string_view allowed = redirectProtocols(from);
+  while (!allowed.empty()) {
+    const auto comma = allowed.find(',');
+    if (AsciiText::equalsIgnoringCase(allowed.substr(0, comma), scheme)) {
+      return true;
+    }
+    allowed = comma == std::string_view::npos ? std::string_view() : allowed.substr(comma + 1);
+  }
+  return false;
+}
+
 std::string_view trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) {
@@ -60,7 +78,6 @@ void shareTransferOptions(CURL* easy, CURLSH* share) {
   curl_easy_setopt(easy, CURLOPT_SHARE, share);
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, URLSession::kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -165,6 +182,7 @@ struct URLSessionWorker::Transfer {
       return false;
     }
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, job.request.followsRedirects() ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(url));
     const double timeout = job.request.timeoutInterval();
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
@@ -207,6 +225,23 @@ struct URLSessionWorker::Transfer {
     curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveURL);
     return URLResponse(effectiveURL != nullptr ? effectiveURL : url, status,
                        std::move(responseHeaders), std::move(body));
+  }
+
+  // Where the redirect this transfer was answered with leads, for a request that does not follow
+  // redirects: an address the session would not have followed fails the request, as it does when
+  // the session follows. Nothing when the answer is no redirect.
+  std::optional<std::string> redirectTarget(std::string& refusal) const {
+    const char* next = nullptr;
+    if (job.request.followsRedirects() ||
+        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
+        next == nullptr) {
+      return std::nullopt;
+    }
+    if (!mayRedirect(url, next)) {
+      refusal = "a redirect to " + loggableURL(next) + " is not allowed";
+      return std::nullopt;
+    }
+    return next;
   }
 
   // Why the transfer ended without an answer. The library's text for a failed connection says
@@ -372,10 +407,16 @@ void URLSessionWorker::collectFinished() {
     }
     auto& transfer = *node.mapped();
     std::optional<URLResponse> response;
-    if (result == CURLE_OK) {
-      response = transfer.response();
-    } else {
+    std::string refusal;
+    const std::optional<std::string> redirect =
+        result == CURLE_OK ? transfer.redirectTarget(refusal) : std::nullopt;
+    if (result != CURLE_OK) {
       logFailure(transfer.job.request, transfer.failureReason(result));
+    } else if (!refusal.empty()) {
+      logFailure(transfer.job.request, refusal);
+    } else {
+      response = transfer.response();
+      response->setRedirectURL(redirect.value_or(std::string()));
     }
     // The answer goes out first: the caller need not wait for the handle's tidying up.
     transfer.job.finish(std::move(response));

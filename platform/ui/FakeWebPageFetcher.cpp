@@ -8,11 +8,15 @@ void FakeWebPageFetcher::fetch(const platform::URL& url, Completion completion) 
 }
 
 bool FakeWebPageFetcher::succeed(std::string text) {
-  return answer({std::move(text), {}});
+  return answer(Page::shown(std::move(text)));
+}
+
+bool FakeWebPageFetcher::redirect(std::string next) {
+  return answer(Page::redirected(platform::URL{std::move(next)}));
 }
 
 bool FakeWebPageFetcher::fail(std::string error) {
-  return answer({std::nullopt, std::move(error)});
+  return answer(Page::failed(std::move(error)));
 }
 
 bool FakeWebPageFetcher::answer(WebPageFetcher::Page page) {

@@ -19,8 +19,10 @@ class FakeWebPageFetcher : public WebPageFetcher {
   // Every address asked for, in order, answered or not.
   const std::vector<std::string>& requestedURLs() const { return requested_; }
   std::size_t pendingCount() const { return pending_.size(); }
-  // Answers the oldest waiting request with the page's text, or as failed. False when none waits.
+  // Answers the oldest waiting request with the page's text, with a redirect to `next`, or as
+  // failed. False when none waits.
   bool succeed(std::string text);
+  bool redirect(std::string next);
   bool fail(std::string error);
 
  private:

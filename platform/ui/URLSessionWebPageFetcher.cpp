@@ -21,16 +21,24 @@ bool isWebAddress(std::string_view address) {
   return hasScheme(address, "https://") || hasScheme(address, "http://");
 }
 
+// Where a decoded redirect keeps the next address; a decoded page is its text alone.
+constexpr const char* kRedirectKey = "redirect";
+
 }  // namespace
 
 void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion completion) {
   if (!isWebAddress(url.absoluteString)) {
-    completion({std::nullopt, "not a web address"});
+    completion(Page::failed("not a web address"));
     return;
   }
   URLRequest request(url.absoluteString);
   request.setHTTPMethod(URLRequest::Method::GET);
+  // The web view puts each redirect to its delegate before it goes on.
+  request.setFollowsRedirects(false);
   auto decode = [](const URLResponse& response) -> std::optional<Value> {
+    if (!response.redirectURL().empty()) {
+      return Value(Dictionary{{kRedirectKey, response.redirectURL()}});
+    }
     if (response.statusCode() < 200 || response.statusCode() >= 300) {
       return std::nullopt;
     }
@@ -39,11 +47,13 @@ void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion comple
   URLSession::shared().decodingTask(
       std::move(request), std::move(decode),
       [completion = std::move(completion)](std::optional<Value> decoded) {
-        const std::string* text = decoded ? decoded->string() : nullptr;
-        if (text) {
-          completion({*text, {}});
+        if (const std::string* text = decoded ? decoded->string() : nullptr) {
+          completion(Page::shown(*text));
+        } else if (const std::string* next =
+                       decoded ? (*decoded)[kRedirectKey].string() : nullptr) {
+          completion(Page::redirected(URL{*next}));
         } else {
-          completion({std::nullopt, "the page could not be loaded"});
+          completion(Page::failed("the page could not be loaded"));
         }
       });
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/ui/HTMLText.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/URLSessionWebPageFetcher.h"
@@ -50,20 +51,22 @@ bool WebView::loadRequest(const platform::URL& url) {
   if (!start(url, WebViewNavigationType::Other)) {
     return false;
   }
-  fetch(url);
+  fetch(url, 0);
   return true;
 }
 
-void WebView::fetch(const platform::URL& url) {
+void WebView::fetch(const platform::URL& url, int redirects) {
   std::weak_ptr<View> weak = weak_from_this();
   const std::uint64_t load = loadNumber_;
-  pageFetcher()->fetch(url, [weak, load](WebPageFetcher::Page page) {
+  pageFetcher()->fetch(url, [weak, load, redirects](WebPageFetcher::Page page) {
     const auto view = std::static_pointer_cast<WebView>(weak.lock());
     // A view that went, or that began another load meanwhile, has no use for this page.
     if (!view || view->loadNumber_ != load || !view->loading_) {
       return;
     }
-    if (page.text) {
+    if (page.redirect) {
+      view->followRedirect(*page.redirect, redirects + 1);
+    } else if (page.text) {
       view->shownText_ = std::move(*page.text);
       view->setNeedsDisplay();
       view->finishLoad();
@@ -71,6 +74,29 @@ void WebView::fetch(const platform::URL& url) {
       view->failLoad(page.error);
     }
   });
+}
+
+void WebView::followRedirect(const platform::URL& next, int redirects) {
+  // A server sending the view round in circles ends the load, as the URL session ends its own.
+  if (redirects > URLSession::kMaxRedirects) {
+    failLoad("too many redirects");
+    return;
+  }
+  const auto self = selfAs<WebView>();
+  const std::uint64_t load = loadNumber_;
+  const auto d = delegate();
+  const bool allowed =
+      !d || d->webViewShouldStartLoadWithRequest(self, next, WebViewNavigationType::Other);
+  // The delegate may have started another load, or ended this one, while it was asked.
+  if (loadNumber_ != load || !loading_) {
+    return;
+  }
+  if (!allowed) {
+    failLoad("frame load interrupted");
+    return;
+  }
+  currentURL_ = next;
+  fetch(next, redirects);
 }
 
 void WebView::loadHTMLString(std::string html, std::optional<platform::URL> baseURL) {

@@ -1,17 +1,13 @@
 #include "Utility/StringHelper.h"
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/PercentEncoding.h"
 
 namespace orvek {
 
 namespace {
 
 constexpr std::size_t kRandomPrefixLength = 5;
-
-bool staysAsIs(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '-' || c == '_' || c == '~';
-}
 
 }  // namespace
 
@@ -20,22 +16,7 @@ std::string StringHelper::md5(std::string_view text) {
 }
 
 std::string StringHelper::urlEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (staysAsIs(c)) {
-      out.push_back(ch);
-    } else if (c == ' ') {
-      out.push_back('+');
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0f]);
-    }
-  }
-  return out;
+  return platform::PercentEncoding::formEncode(text);
 }
 
 std::string StringHelper::getRandomCharAsNString() {

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Log.h"
 #include "tools/account-server/CommandRouter.h"
+#include "tools/account-server/FacebookDialog.h"
 #include "tools/account-server/FormBody.h"
 #include "tools/account-server/GraphEndpoints.h"
 #include "tools/account-server/ServerState.h"
@@ -202,6 +203,26 @@ void AccountServer::installRoutes(httplib::Server& server) {
       };
   server.Get("/v2.8/oauth/access_token", graph(&GraphEndpoints::accessToken));
   server.Get("/me", graph(&GraphEndpoints::me));
+
+  // The OAuth dialog, at the same origin: a game points both "FacebookWebURL" and "GraphURL" here.
+  server.Get("/v2.8/dialog/oauth",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               const FormBody query = queryOf(request);
+               FacebookDialog::Result result;
+               {
+                 std::lock_guard lock(state_->mutex);
+                 result = FacebookDialog::answer(*state_, query);
+                 state_->received.push_back(
+                     ReceivedRequest{"GET", request.path, {}, masked(query), result.httpStatus});
+               }
+               if (result.location.empty()) {
+                 response.status = result.httpStatus;
+                 response.set_content(result.page, "text/html; charset=utf-8");
+               } else {
+                 response.set_redirect(result.location, result.httpStatus);
+               }
+               log("account-server: GET " + request.path + " " + std::to_string(result.httpStatus));
+             });
 
   server.Get(R"(/static/.+)", [this](const httplib::Request& request, httplib::Response& response) {
     if (const auto asset = StaticAssets::find(request.path)) {

@@ -76,6 +76,12 @@ struct FacebookApp {
   std::string redirectUri = "https://127.0.0.1/facebook/redirect";
   std::chrono::seconds longLivedTokenLifetime{std::chrono::hours(24 * 60)};
   std::vector<GraphUser> users;
+  // The player logged in at the stand-in OAuth dialog: the Facebook id of one of `users`. The
+  // dialog sends that player back to the redirect address with the player's code, or, when the
+  // player declines the game's permissions, with the dialog's error. Nobody (empty, or an id of
+  // no user): the dialog shows a page saying so.
+  std::string dialogUser;
+  bool dialogDeclined = false;
 };
 
 // A message of the player's inbox ("mails"); the body is HTML.

@@ -55,6 +55,10 @@ inline constexpr std::string_view kCoinPaymentDone = "Thanh toán thành công";
 
 inline constexpr std::string_view kFeedbackReceived = "Yêu cầu hỗ trợ đã được gửi";
 inline constexpr std::string_view kFacebookTokenInvalid = "Token Facebook không hợp lệ";
+// Pages of the stand-in Facebook dialog, which the web sign-in shows.
+inline constexpr std::string_view kFacebookRedirectRefused = "Địa chỉ chuyển hướng không hợp lệ";
+inline constexpr std::string_view kFacebookNobodyAtDialog =
+    "Chưa có tài khoản Facebook nào đăng nhập";
 
 // Bodies of what the outbox holds.
 inline constexpr std::string_view kSmsCodeText = "Mã xác nhận của bạn là ";

@@ -206,5 +206,65 @@ TEST_F(SessionTest, TheWebSignInRoadEndsInTheAccountOfTheFacebookUser) {
   EXPECT_EQ(post("fb_info", {{"appId", std::string(kAppId)}, {"fb_token", "forged"}})["status"], 0);
 }
 
+// The dialog the web sign-in opens answers at once for the player the options put at it: back to
+// the app's redirect address with the code the Graph stand-in exchanges, or with the refusal.
+TEST_F(SessionTest, TheFacebookDialogSendsThePlayerAtItBackToTheGame) {
+  const auto dialog = [](const FacebookApp& app, const std::string& redirectUri) {
+    return "/v2.8/dialog/oauth?scope=public_profile,email&client_id=" + app.appId +
+           "&redirect_uri=" + KitClient::formEncode(redirectUri);
+  };
+  const std::string refusal =
+      "error=access_denied&error_code=200&error_description=Permissions+error&"
+      "error_reason=user_denied#_=_";
+  struct Case {
+    const char* what;
+    std::string redirectUri;
+    std::string dialogUser;
+    bool declined;
+    // The redirect_uri the dialog is opened with; the app's when empty.
+    std::string asked;
+    int status;
+    std::string location;
+    std::string_view page;
+  };
+  const std::string callback = "https://game.example/cb";
+  const Case cases[] = {
+      {"the player at it", callback, std::string(kFacebookId), false, "", 302,
+       callback + "?code=" + std::string(kGraphCode) + "#_=_", ""},
+      {"an address with a query of its own", callback + "?from=fb", std::string(kFacebookId), false,
+       "", 302, callback + "?from=fb&code=" + std::string(kGraphCode) + "#_=_", ""},
+      {"a player who declines", callback, std::string(kFacebookId), true, "", 302,
+       callback + "?" + refusal, ""},
+      {"an address the app did not register", callback, std::string(kFacebookId), false,
+       "https://thief.example/cb", 400, "", messages::kFacebookRedirectRefused},
+      {"nobody at it", callback, "", false, "", 200, "", messages::kFacebookNobodyAtDialog},
+      {"somebody the Graph stand-in does not know", callback, "fb-unknown", false, "", 200, "",
+       messages::kFacebookNobodyAtDialog},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.facebook.redirectUri = c.redirectUri;
+    options.facebook.dialogUser = c.dialogUser;
+    options.facebook.dialogDeclined = c.declined;
+    startServer();
+    const auto reply =
+        client->Get(dialog(options.facebook, c.asked.empty() ? c.redirectUri : c.asked).c_str());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, c.status);
+    EXPECT_EQ(reply->get_header_value("Location"), c.location);
+    if (!c.page.empty()) {
+      EXPECT_NE(reply->body.find(c.page), std::string::npos) << reply->body;
+    }
+  }
+
+  // Another app's dialog sends nobody anywhere.
+  FacebookApp other = options.facebook;
+  other.appId = "another-app";
+  const auto foreign = client->Get(dialog(other, other.redirectUri).c_str());
+  ASSERT_TRUE(foreign);
+  EXPECT_EQ(foreign->status, 400);
+  EXPECT_FALSE(foreign->has_header("Location"));
+}
+
 }  // namespace
 }  // namespace orvek::server::testing

@@ -28,6 +28,14 @@ TEST(PercentEncodingTest, FormDecodeReadsWhatBrowsersSend) {
   }
 }
 
+TEST(PercentEncodingTest, FormEncodeKeepsOnlyUnreservedBytesAndDecodesBack) {
+  EXPECT_EQ(PercentEncoding::formEncode("a b&c=d/é~._-"), "a+b%26c%3Dd%2F%C3%A9~._-");
+  for (const std::string& text : {std::string("Permissions error"), std::string("100%+1"),
+                                  std::string("x\0y", 3), std::string()}) {
+    EXPECT_EQ(PercentEncoding::formDecode(PercentEncoding::formEncode(text)), text);
+  }
+}
+
 TEST(PercentEncodingTest, FormFieldsSplitThenDecodeEachPart) {
   using Fields = std::vector<PercentEncoding::Field>;
   struct Case {

@@ -304,12 +304,17 @@ TEST_F(TrustedCertificateTest, ARedirectNeverTakesAnHTTPSRequestDownToPlainHTTP)
     SCOPED_TRACE(status);
     // 307 and 308 would send the password again; the others would take plain text for the
     // server's answer.
-    const auto down = post(redirectVia(*tlsServer, status, plain.url("/login")), "password=secret");
+    auto down = post(redirectVia(*tlsServer, status, plain.url("/login")), "password=secret");
     EXPECT_FALSE(fetchJSON(down).has_value());
     EXPECT_FALSE(fetch(down).has_value());
+    // A caller that steps through redirects itself is not handed the way down either.
+    down.setFollowsRedirects(false);
+    EXPECT_FALSE(fetch(down).has_value());
 
-    const auto across = post(redirectVia(*tlsServer, status, tlsServer->url("/hello")), "a=1");
+    auto across = post(redirectVia(*tlsServer, status, tlsServer->url("/hello")), "a=1");
     EXPECT_EQ(fetchJSON(across), secure);
+    across.setFollowsRedirects(false);
+    EXPECT_EQ(fetch(across).value_or(URLResponse()).redirectURL(), tlsServer->url("/hello"));
     const auto up = post(redirectVia(server, status, tlsServer->url("/hello")), "a=1");
     EXPECT_EQ(fetchJSON(up), secure);
   }
@@ -353,6 +358,46 @@ TEST_F(URLSessionTest, RedirectsAreFollowedALimitedNumberOfTimesAndOnlyToHTTP) {
 
   EXPECT_FALSE(fetch(URLRequest(server.url("/loop"))).has_value());
   EXPECT_FALSE(fetch(URLRequest(server.url("/elsewhere"))).has_value());
+}
+
+TEST_F(URLSessionTest, ARequestThatDoesNotFollowRedirectsIsAnsweredWithTheRedirect) {
+  server.http().Get("/start", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/final?step=2#top");
+  });
+  server.http().Get("/final", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("done", "text/plain");
+  });
+  server.http().Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("file:///etc/hostname");
+  });
+  server.start();
+  const auto stepping = [](std::string url) {
+    URLRequest request(std::move(url));
+    request.setFollowsRedirects(false);
+    return request;
+  };
+
+  const auto hop = fetch(stepping(server.url("/start")));
+  ASSERT_TRUE(hop.has_value());
+  EXPECT_EQ(hop->statusCode(), 302);
+  EXPECT_EQ(hop->url(), server.url("/start"));
+  EXPECT_EQ(hop->valueForHTTPHeaderField("Location"), "/final?step=2#top");
+  EXPECT_EQ(hop->redirectURL(), server.url("/final?step=2#top"));
+
+  const auto page = fetch(stepping(server.url("/final")));
+  ASSERT_TRUE(page.has_value());
+  EXPECT_EQ(page->data(), "done");
+  EXPECT_EQ(page->redirectURL(), "");
+
+  // The session's rule holds: a redirect it would not follow is no answer.
+  EXPECT_FALSE(fetch(stepping(server.url("/elsewhere"))).has_value());
+
+  // The option belongs to its request: the next one on the same connection follows again.
+  const auto followed = fetch(URLRequest(server.url("/start")));
+  ASSERT_TRUE(followed.has_value());
+  EXPECT_EQ(followed->data(), "done");
+  EXPECT_EQ(followed->redirectURL(), "");
+  EXPECT_EQ(server.connectionCount(), 1u);
 }
 
 TEST_F(URLSessionTest, AReplyOverTheLimitIsCutOffAndDeliversNothing) {

@@ -29,6 +29,12 @@ class URLSessionWebPageFetcherTest : public PacksTest {
       response.status = 404;
       response.set_content("<p>Không có</p>", "text/html");
     });
+    server.Get("/old-terms", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/terms.html");
+    });
+    server.Get("/to-a-file", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("file:///etc/passwd");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) {
       throw std::runtime_error("could not bind a loopback port");
@@ -53,16 +59,19 @@ class URLSessionWebPageFetcherTest : public PacksTest {
   std::thread thread;
 };
 
-TEST_F(URLSessionWebPageFetcherTest, APageGivesItsTextAndAnythingElseFailsWithAReason) {
+TEST_F(URLSessionWebPageFetcherTest, EachAnswerIsItsTextItsRedirectOrAFailureWithAReason) {
   URLSessionWebPageFetcher fetcher;
   const struct {
     const char* what;
     std::string address;
     std::optional<std::string> text;
+    std::optional<URL> redirect;
   } cases[] = {
-      {"a page", url("/terms.html"), "Điều khoản\n\nĐọc kỹ\u00a0trước khi chơi."},
-      {"a status other than 2xx", url("/missing.html"), std::nullopt},
-      {"a scheme that is not the web's", "file:///etc/passwd", std::nullopt},
+      {"a page", url("/terms.html"), "Điều khoản\n\nĐọc kỹ\u00a0trước khi chơi.", std::nullopt},
+      {"a redirect, not followed", url("/old-terms"), std::nullopt, URL{url("/terms.html")}},
+      {"a redirect the session would not follow", url("/to-a-file"), std::nullopt, std::nullopt},
+      {"a status other than 2xx", url("/missing.html"), std::nullopt, std::nullopt},
+      {"a scheme that is not the web's", "file:///etc/passwd", std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,16 +79,19 @@ TEST_F(URLSessionWebPageFetcherTest, APageGivesItsTextAndAnythingElseFailsWithAR
     fetcher.fetch(URL{c.address}, [&](WebPageFetcher::Page page) { answer = std::move(page); });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, 10.0));
     EXPECT_EQ(answer->text, c.text);
-    EXPECT_EQ(answer->error.empty(), c.text.has_value()) << answer->error;
+    EXPECT_EQ(answer->redirect, c.redirect);
+    EXPECT_EQ(answer->error.empty(), c.text || c.redirect) << answer->error;
   }
 }
 
-// What the terms page does: the web view fetches the address it is given and shows its text.
+// What the terms page does: the web view fetches the address it is given, through its redirects,
+// and shows the text of the page it ends on.
 TEST_F(URLSessionWebPageFetcherTest, AWebViewShowsTheTextOfThePageAtItsAddress) {
   WebView::setPageFetcher(std::make_shared<URLSessionWebPageFetcher>());
   auto web = std::make_shared<WebView>(Rect(0, 0, 300, 200));
-  ASSERT_TRUE(web->loadRequest(URL{url("/terms.html")}));
+  ASSERT_TRUE(web->loadRequest(URL{url("/old-terms")}));
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !web->isLoading(); }, 10.0));
+  EXPECT_EQ(web->currentURL(), URL{url("/terms.html")});
   EXPECT_EQ(web->shownText(), "Điều khoản\n\nĐọc kỹ\u00a0trước khi chơi.");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLSession.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FakeWebPageFetcher.h"
@@ -251,6 +253,60 @@ TEST_F(WebViewTest, ARequestedPageShowsItsTextWhenItComesAndALateAnswerIsDropped
   ASSERT_TRUE(web->loadRequest(URL{"https://id.example/later"}));
   web.reset();
   EXPECT_TRUE(fetcher_->succeed("late"));
+}
+
+// The page fetcher follows no redirect: the view asks its delegate about each hop, as a phone's
+// does, and fetches the next address only when allowed.
+TEST_F(WebViewTest, EachRedirectIsPutToTheDelegateBeforeItIsFollowed) {
+  auto delegate = std::make_shared<RecordingWebDelegate>();
+  auto web = std::make_shared<WebView>();
+  web->setDelegate(delegate);
+
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/dialog"}));
+  ASSERT_TRUE(fetcher_->redirect("https://id.example/login?step=2"));
+  EXPECT_TRUE(web->isLoading());
+  EXPECT_EQ(web->currentURL()->absoluteString, "https://id.example/login?step=2");
+  ASSERT_TRUE(fetcher_->redirect("https://game.example/cb?code=C"));
+  ASSERT_TRUE(fetcher_->succeed("Xong"));
+  EXPECT_EQ(
+      fetcher_->requestedURLs(),
+      (std::vector<std::string>{"https://id.example/dialog", "https://id.example/login?step=2",
+                                "https://game.example/cb?code=C"}));
+  EXPECT_EQ(web->shownText(), "Xong");
+  EXPECT_EQ(web->lastRequest()->absoluteString, "https://id.example/dialog");
+  EXPECT_EQ(web->currentURL()->absoluteString, "https://game.example/cb?code=C");
+  // One load: started once, finished once, each hop asked about with the type of a redirect.
+  EXPECT_EQ(delegate->log,
+            (std::vector<std::string>{"should https://id.example/dialog 5", "start",
+                                      "should https://id.example/login?step=2 5",
+                                      "should https://game.example/cb?code=C 5", "finish"}));
+
+  // A refused redirect is not fetched and ends the load where it stood.
+  delegate->log.clear();
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/dialog"}));
+  ASSERT_TRUE(fetcher_->redirect("https://blocked.example/"));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(fetcher_->pendingCount(), 0u);
+  EXPECT_EQ(fetcher_->requestedURLs().size(), 4u);
+  EXPECT_EQ(web->currentURL()->absoluteString, "https://id.example/dialog");
+  EXPECT_EQ(delegate->log, (std::vector<std::string>{"should https://id.example/dialog 5", "start",
+                                                     "should https://blocked.example/ 5",
+                                                     "fail frame load interrupted"}));
+
+  // A page that redirects for ever ends after as many hops as the URL session follows.
+  delegate->log.clear();
+  ASSERT_TRUE(web->loadRequest(URL{"https://id.example/loop"}));
+  int hops = 0;
+  while (fetcher_->redirect("https://id.example/loop")) {
+    ++hops;
+  }
+  EXPECT_EQ(hops, URLSession::kMaxRedirects + 1);
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(delegate->log.back(), "fail too many redirects");
+  EXPECT_EQ(
+      std::count(delegate->log.begin(), delegate->log.end(), "should https://id.example/loop 5"),
+      URLSession::kMaxRedirects + 1)
+      << "the first request and each redirect followed";
 }
 
 TEST(ConstraintTest, ChangingAConstantAsksItsViewToLayOutAgain) {

@@ -7,11 +7,15 @@
 namespace platform {
 
 URLSessionDecoder::~URLSessionDecoder() {
+  std::deque<Task> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    dropped.swap(tasks_);
   }
   wake_.notify_all();
+  // What they captured (whole reply bodies, completions) goes at once, outside the lock.
+  dropped.clear();
   for (auto& thread : threads_) {
     thread.join();
   }
@@ -57,8 +61,8 @@ void URLSessionDecoder::serve() {
     ++waiting_;
     wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
     --waiting_;
-    if (tasks_.empty()) {
-      return;  // stopping, and nothing is left to decode
+    if (stopping_) {
+      return;
     }
     Task task = std::move(tasks_.front());
     tasks_.pop_front();

@@ -23,7 +23,9 @@ class URLSessionDecoder {
   static constexpr std::size_t kMaxThreads = 4;
 
   URLSessionDecoder() = default;
-  // Runs the tasks still queued, then joins the threads.
+  // Waits for the tasks running, then joins the threads. Tasks still queued are dropped, never
+  // run: the session goes only when the process ends, and a queue of large pictures would
+  // otherwise hold the exit for as long as they all take to decode.
   ~URLSessionDecoder();
   URLSessionDecoder(const URLSessionDecoder&) = delete;
   URLSessionDecoder& operator=(const URLSessionDecoder&) = delete;

@@ -6,11 +6,19 @@
 
 namespace platform {
 
+namespace {
+
+// The stop request of the decoder that owns this thread; none on other threads.
+thread_local const std::atomic<bool>* threadStopRequest = nullptr;
+
+}  // namespace
+
 URLSessionDecoder::~URLSessionDecoder() {
   std::deque<Task> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    stopRequested_ = true;
     dropped.swap(tasks_);
   }
   wake_.notify_all();
@@ -55,7 +63,12 @@ void URLSessionDecoder::waitUntilIdle() {
   idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
 }
 
+bool URLSessionDecoder::stopRequested() {
+  return threadStopRequest != nullptr && threadStopRequest->load(std::memory_order_relaxed);
+}
+
 void URLSessionDecoder::serve() {
+  threadStopRequest = &stopRequested_;
   std::unique_lock lock(mutex_);
   for (;;) {
     ++waiting_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URLSessionDecoder.h"
 
 namespace platform::ui {
 namespace {
@@ -90,8 +91,11 @@ Extent extentOf(Bytes b, std::uint64_t compressedLimit) {
       inData = true;
       if (length > compressedLimit - compressed) {
         // The part within the bound is read: the rows may well be in before it ends.
-        return {at + 8 + static_cast<std::size_t>(compressedLimit - compressed),
-                "more compressed pixel data than its size needs"};
+        const std::uint64_t within = at + 8 + (compressedLimit - compressed);
+        if (within >= b.size()) {
+          break;  // cut short before the bound: libpng says so
+        }
+        return {static_cast<std::size_t>(within), "more compressed pixel data than its size needs"};
       }
       compressed += length;
     } else if (inData) {
@@ -173,6 +177,10 @@ class PngReader {
 
   static void onRow(png_structp png, png_bytep row, png_uint_32 rowInPass, int pass) {
     PngReader& reader = of(png);
+    // The process is ending: a large picture would hold its exit for as long as it takes.
+    if (platform::URLSessionDecoder::stopRequested()) {
+      png_error(png, "stopped");
+    }
     if (row == nullptr || reader.bitmap_ == nullptr) {
       return;
     }

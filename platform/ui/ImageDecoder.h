@@ -48,8 +48,9 @@ class ImageDecoder {
 
   // The pixels of PNG bytes. Reading stops as soon as the declared rows are in: what follows
   // them is never inflated nor checked. Nothing for other formats, a broken file, a picture over
-  // the pixel budget (logged with `source`, before any pixel is allocated), or one whose
-  // compressed or other data passes its bound (logged too).
+  // the pixel budget (logged with `source`, before any pixel is allocated), one whose compressed
+  // or other data passes its bound (logged too), or a decode on a URL session's decoding thread
+  // when the session goes away at exit (URLSessionDecoder::stopRequested).
   static std::shared_ptr<const Bitmap> decode(std::span<const std::uint8_t> bytes,
                                               std::string_view source);
 };

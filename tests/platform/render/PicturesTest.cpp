@@ -418,7 +418,7 @@ TEST_F(PicturesTest, CompressedAndOtherDataAreBoundedByWhatThePictureNeeds) {
   const struct {
     const char* name;
     std::string file;
-    const char* refusal;  // nullptr: decoded
+    const char* refusal;  // nullptr: decoded; "": not decoded, nothing logged
   } cases[] = {
       {"a megabyte of empty blocks before the row",
        std::string(kSignature) + headerChunk(1, 1, 8, 6) +
@@ -429,6 +429,11 @@ TEST_F(PicturesTest, CompressedAndOtherDataAreBoundedByWhatThePictureNeeds) {
        std::string(kSignature) + headerChunk(1, 1, 8, 6) + privateChunk + privateChunk +
            privateChunk + privateChunk + chunk("IDAT", zlibStored(pixel)) + chunk("IEND", ""),
        "test.png (1 x 1) carries more than a megabyte besides its pixel data; not decoded"},
+      // The chunk's length says more than the bound, the file ends before the row: cut short.
+      {"a cut chunk that claims more than the bound",
+       std::string(kSignature) + headerChunk(1, 1, 8, 6) +
+           chunk("IDAT", std::string("\x78\x01", 2)).replace(0, 4, bigEndian32(1 << 20)),
+       ""},
       {"a hundred kilobytes of text",
        std::string(kSignature) + headerChunk(1, 1, 8, 6) + someText +
            chunk("IDAT", zlibStored(pixel)) + chunk("IEND", ""),
@@ -442,7 +447,10 @@ TEST_F(PicturesTest, CompressedAndOtherDataAreBoundedByWhatThePictureNeeds) {
     SCOPED_TRACE(c.name);
     log_.clear();
     const auto decoded = decode(c.file);
-    if (c.refusal != nullptr) {
+    if (c.refusal != nullptr && *c.refusal == '\0') {
+      EXPECT_EQ(decoded, nullptr);
+      EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+    } else if (c.refusal != nullptr) {
       EXPECT_EQ(decoded, nullptr);
       EXPECT_EQ(log_, std::vector<std::string>{std::string("ImageDecoder: ") + c.refusal});
     } else {

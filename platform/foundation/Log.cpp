@@ -33,9 +33,18 @@ void appendByte(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xf];
 }
 
+// Characters that are drawn as nothing but change how the rest of a line reads: the bidi
+// embeddings, overrides and isolates turn "...txt.exe" into "...exe.txt" and can make a line seem
+// to say another thing; the line and paragraph separators break a line where a viewer shows
+// Unicode; the byte-order mark hides in the middle of a word.
+bool invisibleControl(char32_t code) {
+  return (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069) ||
+         code == 0x2028 || code == 0x2029 || code == 0xfeff;
+}
+
 // The length of the UTF-8 sequence at the start of `text` when it is one a terminal shows as a
-// character: well formed, shortest form, no surrogate, and no C1 control (U+0080..U+009F, which
-// some terminals obey as commands). Zero otherwise.
+// character: well formed, shortest form, no surrogate, no C1 control (U+0080..U+009F, which some
+// terminals obey as commands) and none of the invisible controls above. Zero otherwise.
 std::size_t printableSequence(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
@@ -64,7 +73,7 @@ std::size_t printableSequence(std::string_view text) {
   }
   const bool shortest = (length == 2) || (length == 3 && code >= 0x800) ||
                         (length == 4 && code >= 0x10000 && code <= 0x10ffff);
-  const bool shown = code >= 0xa0 && !(code >= 0xd800 && code <= 0xdfff);
+  const bool shown = code >= 0xa0 && !(code >= 0xd800 && code <= 0xdfff) && !invisibleControl(code);
   return shortest && shown ? length : 0;
 }
 

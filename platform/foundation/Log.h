@@ -22,9 +22,11 @@ class Log {
   // a setting or a file would repeat.
   static void writeOnce(std::string_view line);
   // Text the kit did not write itself (a server's words, an address, a path, a name read from a
-  // file) as it goes into a line: control characters, bytes that are not UTF-8 and backslashes are
-  // escaped (\n, \x1b, \\, ...), and text longer than kOutsideTextLimit is cut there with its full
-  // length said. Such text can then neither forge a line of the kit's own nor flood the log.
+  // file) as it goes into a line: control characters, bytes that are not UTF-8, the invisible
+  // characters that reorder or break a line (bidi controls, line and paragraph separators, the
+  // byte-order mark) and backslashes are escaped byte by byte (\n, \x1b, \xe2\x80\xae, \\, ...),
+  // and text longer than kOutsideTextLimit is cut there with its full length said. Such text can
+  // then neither forge a line of the kit's own nor flood the log.
   static std::string outside(std::string_view text);
   // Replaces where lines go (tests capture them); an empty sink restores standard error.
   static void setSink(Sink sink);

@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,25 @@ std::string systemAuthorities() {
     }
   }
   return readFile(file).value_or(std::string());
+}
+
+// A decoder is the game's code or a picture's, on a thread where nothing would catch what it
+// throws (running out of memory for a large picture, say): that would end the process. It
+// gives nothing instead, as a reply that cannot be decoded does.
+std::optional<Value> decodeCaught(const URLSession::Decoder& decoder, const URLResponse& response) {
+  if (!decoder) {
+    return std::nullopt;
+  }
+  std::string why;
+  try {
+    return decoder(response);
+  } catch (const std::exception& error) {
+    why = ": " + Log::outside(error.what());
+  } catch (...) {
+  }
+  Log::write("URLSession: decoding the reply of " + URLSessionWorker::loggableURL(response.url()) +
+             " failed" + why);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -100,23 +120,25 @@ void URLSession::jsonTask(URLRequest request, JSONCompletion completion) {
       std::move(completion));
 }
 
-void URLSession::decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion) {
+void URLSession::decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion,
+                              DecodeCost cost) {
   if (!completion) {
     start(std::move(request), [](std::optional<URLResponse>) {});
     return;
   }
   // The finish runs once, so it hands what it holds on instead of copying it.
-  start(std::move(request), [this, decoder = std::move(decoder),
+  start(std::move(request), [this, decoder = std::move(decoder), cost = std::move(cost),
                              completion = std::move(completion)](
                                 std::optional<URLResponse> response) mutable {
     if (!response) {
       mainLoop_.post([completion = std::move(completion)] { completion(std::nullopt); });
       return;
     }
-    const bool large = response->data().size() > kInlineDecodeBytes;
+    const std::uint64_t work = cost ? cost(*response) : response->data().size();
+    const bool large = work > kInlineDecodeBytes;
     auto decode = [&loop = mainLoop_, decoder = std::move(decoder),
                    completion = std::move(completion), response = std::move(*response)]() mutable {
-      std::optional<Value> value = decoder ? decoder(response) : std::nullopt;
+      std::optional<Value> value = decodeCaught(decoder, response);
       loop.post([completion = std::move(completion), value = std::move(value)]() mutable {
         completion(std::move(value));
       });

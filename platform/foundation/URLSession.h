@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,14 +41,17 @@ class URLSession {
   // array, whatever the status.
   using JSONCompletion = ValueCompletion;
   // Turns an answer into a value. Runs off the main thread (on the transfer thread for a small
-  // body, on a decoder thread for a larger one), so it must not touch what belongs to the main
-  // thread.
+  // decode, on a decoder thread for a larger one), so it must not touch what belongs to the main
+  // thread. A decoder that throws gives nothing, as one that decodes nothing does, and is logged.
   using Decoder = std::function<std::optional<Value>(const URLResponse&)>;
+  // How many bytes decoding an answer reads or makes. A picture makes far more than its file
+  // holds: a few kilobytes may declare 64 MB of pixels.
+  using DecodeCost = std::function<std::uint64_t(const URLResponse&)>;
 
   static constexpr long kMaxRedirects = 10;
-  // A body up to this size is decoded on the transfer thread as soon as it is in: that takes
-  // microseconds, less than handing it to another thread would. A larger one is decoded on a
-  // thread of its own (URLSessionDecoder), so that no other request waits for it.
+  // A decode that costs up to this many bytes runs on the transfer thread as soon as the body is
+  // in: that takes microseconds, less than handing it to another thread would. A larger one runs
+  // on a thread of its own (URLSessionDecoder), so that no other request waits for it.
   static constexpr std::size_t kInlineDecodeBytes = 16 * 1024;
 
   static URLSession& shared();
@@ -60,8 +64,10 @@ class URLSession {
   void dataTask(URLRequest request, DataCompletion completion);
   void jsonTask(URLRequest request, JSONCompletion completion);
   // The answer goes through the decoder off the main thread, and only its result to the main
-  // queue; a transport error completes with nothing and skips the decoder.
-  void decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion);
+  // queue; a transport error completes with nothing and skips the decoder. `cost` says where the
+  // decode runs (kInlineDecodeBytes); without one, the body's size is the cost.
+  void decodingTask(URLRequest request, Decoder decoder, ValueCompletion completion,
+                    DecodeCost cost = {});
 
   // Applies to requests started afterwards.
   URLSessionConfiguration configuration() const;

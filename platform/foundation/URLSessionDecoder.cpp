@@ -6,12 +6,24 @@
 
 namespace platform {
 
+namespace {
+
+// The stop request of the decoder that owns this thread; none on other threads.
+thread_local const std::atomic<bool>* threadStopRequest = nullptr;
+
+}  // namespace
+
 URLSessionDecoder::~URLSessionDecoder() {
+  std::deque<Task> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    stopRequested_ = true;
+    dropped.swap(tasks_);
   }
   wake_.notify_all();
+  // What they captured (whole reply bodies, completions) goes at once, outside the lock.
+  dropped.clear();
   for (auto& thread : threads_) {
     thread.join();
   }
@@ -51,14 +63,19 @@ void URLSessionDecoder::waitUntilIdle() {
   idle_.wait(lock, [this] { return tasks_.empty() && running_ == 0; });
 }
 
+bool URLSessionDecoder::stopRequested() {
+  return threadStopRequest != nullptr && threadStopRequest->load(std::memory_order_relaxed);
+}
+
 void URLSessionDecoder::serve() {
+  threadStopRequest = &stopRequested_;
   std::unique_lock lock(mutex_);
   for (;;) {
     ++waiting_;
     wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
     --waiting_;
-    if (tasks_.empty()) {
-      return;  // stopping, and nothing is left to decode
+    if (stopping_) {
+      return;
     }
     Task task = std::move(tasks_.front());
     tasks_.pop_front();

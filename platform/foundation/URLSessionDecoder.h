@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -23,7 +24,9 @@ class URLSessionDecoder {
   static constexpr std::size_t kMaxThreads = 4;
 
   URLSessionDecoder() = default;
-  // Runs the tasks still queued, then joins the threads.
+  // Asks the tasks running to stop (stopRequested), waits for them, then joins the threads.
+  // Tasks still queued are dropped, never run: the session goes only when the process ends, and
+  // a queue of large pictures would otherwise hold the exit for as long as they all take.
   ~URLSessionDecoder();
   URLSessionDecoder(const URLSessionDecoder&) = delete;
   URLSessionDecoder& operator=(const URLSessionDecoder&) = delete;
@@ -34,6 +37,11 @@ class URLSessionDecoder {
 
   // Returns once no task is queued or running.
   void waitUntilIdle();
+
+  // True on a decoder thread once its decoder is going away: a long decode (a large picture)
+  // checks it now and then and gives up, so that it does not hold the process's exit. False on
+  // any other thread.
+  static bool stopRequested();
 
  private:
   // Under the lock. Returns false, leaving the task with the caller, when no thread can take it.
@@ -48,6 +56,7 @@ class URLSessionDecoder {
   std::size_t waiting_ = 0;
   std::size_t running_ = 0;
   bool stopping_ = false;
+  std::atomic<bool> stopRequested_{false};
 };
 
 }  // namespace platform

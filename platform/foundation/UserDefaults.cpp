@@ -21,9 +21,10 @@ constexpr std::string_view kDataTag = "$data";
 constexpr std::string_view kURLTag = "$url";
 constexpr std::string_view kDictionaryTag = "$dict";
 
+// Owner-only: the file says which account the player uses, and an older version's file held the
+// player's secrets.
 constexpr auto kFilePermissions =
-    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 bool looksTagged(const json& object) {
   return object.size() == 1 && object.begin().key().starts_with('$');

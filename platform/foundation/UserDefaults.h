@@ -17,7 +17,8 @@ namespace platform {
 // was never set is missing, which is not the same as an empty string or a zero.
 //
 // The file is read once, on first use, and kept in memory. Every change is written at once, by
-// atomic replacement; a missing data folder is made owner-only (0700). A corrupt or unreadable file
+// atomic replacement, to a file only its owner may read or write (0600); a missing data folder is
+// made owner-only (0700). A corrupt or unreadable file
 // (nested too deep, a link, a FIFO or anything but a plain file included) reads as empty and is
 // logged, without its content; the next change replaces it. No secret belongs here: use
 // SecureStore.

@@ -1,14 +1,24 @@
 #include "platform/packs/URLSessionImageFetcher.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/URLResponse.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/ImageDecoder.h"
 
 namespace platform::ui {
+
+std::uint64_t URLSessionImageFetcher::decodeCost(const URLResponse& response) {
+  const std::string& body = response.data();
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+  return std::max<std::uint64_t>(body.size(), ImageDecoder::decodedBytes(bytes));
+}
 
 void URLSessionImageFetcher::fetch(const std::string& url, Completion completion) {
   URLRequest request(url);
@@ -33,7 +43,8 @@ void URLSessionImageFetcher::fetch(const std::string& url, Completion completion
         if (completion) {
           completion(decoded ? decoded->objectAs<Image>() : nullptr);
         }
-      });
+      },
+      &URLSessionImageFetcher::decodeCost);
 }
 
 }  // namespace platform::ui

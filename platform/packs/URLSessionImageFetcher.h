@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/foundation/URLResponse.h"
 #include "platform/packs/ImageFetcher.h"
 
 namespace platform::ui {
@@ -10,6 +13,10 @@ namespace platform::ui {
 class URLSessionImageFetcher : public ImageFetcher {
  public:
   void fetch(const std::string& url, Completion completion) override;
+
+  // What decoding a reply costs the session (URLSession::DecodeCost): the pixels its header
+  // declares, so a small file of a large picture is decoded where it holds up no other request.
+  static std::uint64_t decodeCost(const platform::URLResponse& response);
 };
 
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 // Facebook user id and the token's expiry.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "Controller/APIHandler.h"
@@ -39,20 +40,33 @@ void moveLegacySecret(const char* key, const std::string& secureValue) {
   }
 }
 
+constexpr const char* kLegacySecretKeys[] = {kAccessTokenKey, kRememberAccountsKey,
+                                             kFacebookTokenKey};
+
 // Secrets in the defaults are trusted only where the secure store would trust its own: a data
 // folder and a defaults file of the player's own that no one else may change, and not links.
 // Anyone who can plant a defaults file could otherwise sign the player in to an account of their
-// choosing and have it remembered. Untrusted ones are ignored for the run and left where they are.
+// choosing and have it remembered. Untrusted ones are dropped from the defaults, all of them the
+// first time any is looked for: kept, they would be written back with the player's next change
+// as the player's own file, and trusted on a later run once the folder is made private.
 bool legacySecretsTrusted() {
   using Entry = platform::SecureStore::Entry;
-  const std::filesystem::path file = platform::UserDefaults::standard().filePath();
+  auto& defaults = platform::UserDefaults::standard();
+  const auto present = [&defaults](const char* key) { return defaults.contains(key); };
+  if (std::none_of(std::begin(kLegacySecretKeys), std::end(kLegacySecretKeys), present)) {
+    return true;
+  }
+  const std::filesystem::path file = defaults.filePath();
   for (const auto& [path, entry] :
        {std::pair(file.parent_path(), Entry::Folder), std::pair(file, Entry::File)}) {
     if (const auto why = platform::SecureStore::whyUntrusted(path, entry)) {
-      platform::Log::writeOnce("APIHandler: ignored the secrets an older version left in " +
-                               platform::Log::outside(file.string()) + " for this run (" +
+      platform::Log::writeOnce("APIHandler: dropped the secrets an older version left in " +
+                               platform::Log::outside(file.string()) + " (" +
                                platform::Log::outside(path.string()) + ": " + *why +
-                               "); nothing is moved");
+                               "); they are neither used nor kept");
+      for (const char* key : kLegacySecretKeys) {
+        defaults.remove(key);
+      }
       return false;
     }
   }
@@ -63,8 +77,11 @@ bool legacySecretsTrusted() {
 template <class SecureForm>
 std::optional<std::string> readMovingLegacy(const char* key, SecureForm secureForm) {
   std::optional<std::string> value = platform::SecureStore::shared().get(key);
+  if (!legacySecretsTrusted()) {
+    return value;
+  }
   const platform::Value legacy = platform::UserDefaults::standard().objectForKey(key);
-  if (legacy.isNil() || !legacySecretsTrusted()) {
+  if (legacy.isNil()) {
     return value;
   }
   if (!value) {

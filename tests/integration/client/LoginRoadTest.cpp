@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "Utility/StringHelper.h"
+#include "View/ATControl/ATButton.h"
 #include "integration/client/RoadFixture.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -189,7 +193,8 @@ TEST_F(LoginRoadTest, TokenCheckWithALegacyTokenMovesItToTheSecureStore) {
 }
 
 // A token planted in the defaults of a data folder anyone may write never reaches the server and
-// never signs the player in: the check goes out without a token, and nothing is moved.
+// never signs the player in: the check goes out without a token, nothing is moved, and the token
+// is dropped from the defaults.
 TEST_F(LoginRoadTest, TokenCheckIgnoresALegacyTokenOthersCouldHavePlanted) {
   platform::UserDefaults::standard().set("accessToken", "planted-tok");
   ASSERT_EQ(::chmod(platform::Environment::dataDirectory().c_str(), 0777), 0);
@@ -199,10 +204,59 @@ TEST_F(LoginRoadTest, TokenCheckIgnoresALegacyTokenOthersCouldHavePlanted) {
   postAndWait(Request_UserInfo);
 
   EXPECT_EQ(server().last("check_token").field("accessToken"), "");
-  EXPECT_TRUE(platform::UserDefaults::standard().contains("accessToken"));
+  EXPECT_FALSE(platform::UserDefaults::standard().contains("accessToken"));
   EXPECT_FALSE(platform::SecureStore::shared().get("accessToken").has_value());
   EXPECT_FALSE(UserData::getInstance()->isLogin());
-  EXPECT_EQ(log().count("ignored the secrets an older version left in"), 1u);
+  EXPECT_EQ(log().count("dropped the secrets an older version left in"), 1u);
+}
+
+// The road a planted token would take to a silent login: ignored at the first run but kept, it
+// would go back to disk with the player's next change of the defaults, in a file of the player's
+// own; once the player made the data folder private, the next run would trust it. Dropped at the
+// first run, it never comes back.
+TEST_F(LoginRoadTest, APlantedTokenSignsInOnNoLaterRun) {
+  namespace fs = std::filesystem;
+  const fs::path data = platform::Environment::dataDirectory();
+  const fs::path real = data.string() + "-real";
+  const struct {
+    const char* name;
+    std::function<void()> exposeFolder;
+    std::function<void()> makeFolderPrivate;
+  } cases[] = {
+      {"a data folder others may write", [&] { ASSERT_EQ(::chmod(data.c_str(), 0777), 0); },
+       [&] { ASSERT_EQ(::chmod(data.c_str(), 0700), 0); }},
+      {"a data folder that is a link",
+       [&] {
+         fs::rename(data, real);
+         fs::create_directory_symlink(real, data);
+       },
+       [&] {
+         fs::remove(data);
+         fs::rename(real, data);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::UserDefaults::standard().set("accessToken", "planted-tok");
+    c.exposeFolder();
+
+    // The first run: the launcher is dragged, and the defaults keep its place.
+    restartKit();
+    ASSERT_TRUE(platform::UserDefaults::standard().set(ATButton::kPosXKey, 12));
+    struct stat info {};
+    ASSERT_EQ(::stat(platform::UserDefaults::standard().filePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    c.makeFolderPrivate();
+    restartKit();
+    server().answer("check_token", Answer::text("", 404));
+    postAndWait(Request_UserInfo);
+
+    EXPECT_EQ(server().last("check_token").field("accessToken"), "");
+    EXPECT_FALSE(UserData::getInstance()->isLogin());
+    EXPECT_FALSE(platform::UserDefaults::standard().contains("accessToken"));
+    EXPECT_FALSE(platform::SecureStore::shared().get("accessToken").has_value());
+  }
 }
 
 TEST_F(LoginRoadTest, AnExpiredTokenIsAnnouncedBeforeTheMessage) {

@@ -197,8 +197,9 @@ TEST_F(CredentialsTest, LegacySecretsStayInTheDefaultsUntilTheSecureStoreTakesTh
 }
 
 // Secrets in the defaults of a data folder others may write, or in a defaults file another user
-// owns, may have been planted to sign the player in to someone else's account: they are ignored
-// for the run, said once in the log with the path and the reason, and nothing is moved.
+// owns, may have been planted to sign the player in to someone else's account: they are not
+// used, said once in the log with the path and the reason, nothing is moved, and all of them are
+// dropped from the defaults at once, so that no later write puts them back on disk.
 TEST_F(CredentialsTest, LegacySecretsWhereOthersCouldHavePlantedThemAreIgnored) {
   constexpr uid_t kNobody = 65534;
   struct Case {
@@ -240,14 +241,22 @@ TEST_F(CredentialsTest, LegacySecretsWhereOthersCouldHavePlantedThemAreIgnored) 
     const auto handler = APIHandler::getInstance();
     EXPECT_EQ(handler->accessToken(), "");
     EXPECT_FALSE(handler->isAccessTokenValid());
+    const char* secrets[] = {"accessToken", "access_token", "remember_accounts"};
+    // Dropped when the token was looked for, before the other two were.
+    for (const char* key : secrets) {
+      EXPECT_FALSE(defaults.contains(key)) << key << " kept";
+    }
     EXPECT_TRUE(remembered().empty());
     EXPECT_TRUE(handler->getFacebookTokenAndUserId().isNil());
-    for (const char* key : {"accessToken", "access_token", "remember_accounts"}) {
-      EXPECT_TRUE(defaults.contains(key)) << key << " left where it was";
-      EXPECT_FALSE(platform::SecureStore::shared().get(key).has_value()) << key << " not moved";
+    ASSERT_TRUE(defaults.set("loginType", 2));
+    restartStorage();
+    for (const char* key : secrets) {
+      EXPECT_FALSE(defaults.contains(key)) << key << " written back";
+      EXPECT_FALSE(platform::SecureStore::shared().get(key).has_value()) << key << " moved";
     }
+    EXPECT_EQ(defaults.stringForKey("fb_id"), "fb-1") << "what is no secret stays";
     EXPECT_EQ(
-        log.count("ignored the secrets an older version left in " + defaults.filePath().string()),
+        log.count("dropped the secrets an older version left in " + defaults.filePath().string()),
         1u);
     EXPECT_EQ(log.count(c.reason), 1u);
   }

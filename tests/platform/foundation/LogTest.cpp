@@ -45,6 +45,30 @@ TEST_F(LogTest, OutsideTextIsEscapedSoItCannotForgeALineOrCommandTheTerminal) {
        "2J",
        "\\xc2\\x9b2J"},
       {"no-break space and emoji", "\xc2\xa0\xf0\x9f\x8e\xae", "\xc2\xa0\xf0\x9f\x8e\xae"},
+      // Drawn as nothing, they reorder or break what follows: "gpj.exe" read backwards.
+      {"right-to-left override", "photo\xe2\x80\xaegpj.exe", "photo\\xe2\\x80\\xaegpj.exe"},
+      {"left-to-right embedding", "\xe2\x80\xaax", "\\xe2\\x80\\xaax"},
+      {"pop directional formatting", "\xe2\x80\xacx", "\\xe2\\x80\\xacx"},
+      {"right-to-left isolate", "\xe2\x81\xa7x", "\\xe2\\x81\\xa7x"},
+      {"pop directional isolate", "\xe2\x81\xa9x", "\\xe2\\x81\\xa9x"},
+      {"line separator",
+       "a\xe2\x80\xa8"
+       "APIHandler: forged",
+       "a\\xe2\\x80\\xa8APIHandler: forged"},
+      {"paragraph separator",
+       "a\xe2\x80\xa9"
+       "b",
+       "a\\xe2\\x80\\xa9b"},
+      {"byte-order mark",
+       "\xef\xbb\xbf"
+       "admin",
+       "\\xef\\xbb\\xbfadmin"},
+      // Their neighbours are characters like any other.
+      {"en dash and zero-width joiner",
+       "a\xe2\x80\x93\xe2\x80\x8d"
+       "b",
+       "a\xe2\x80\x93\xe2\x80\x8d"
+       "b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Log::outside(c.text), c.expected) << c.name;
@@ -77,9 +101,14 @@ TEST_F(LogTest, LongOutsideTextIsCutWithItsFullLengthSaid) {
 TEST_F(LogTest, EveryLineIsOneLine) {
   Log::write("URLSession: first\nAPIHandler: forged\x1b[2J");
   Log::write("Thiết bị: đã lưu");
-  ASSERT_EQ(lines.size(), 2u);
+  // A viewer that breaks lines at the Unicode separators would show two.
+  Log::write(
+      "URLSession: first\xe2\x80\xa8"
+      "APIHandler: forged");
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "URLSession: first\\nAPIHandler: forged\\x1b[2J");
   EXPECT_EQ(lines[1], "Thiết bị: đã lưu");
+  EXPECT_EQ(lines[2], "URLSession: first\\xe2\\x80\\xa8APIHandler: forged");
 }
 
 TEST_F(LogTest, WriteOnceSaysALineOnceARun) {

@@ -5,16 +5,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/net/Gate.h"
 #include "tests/platform/net/SessionFixture.h"
@@ -24,6 +30,17 @@ namespace platform::testing {
 namespace {
 
 using URLSessionTest = SessionFixture;
+
+// The log's lines while it lives.
+struct CapturedLog {
+  CapturedLog() {
+    Log::setSink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  ~CapturedLog() { Log::setSink({}); }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+  mutable std::vector<std::string> lines;
+};
 
 // What the server saw of one request.
 struct Received {
@@ -503,6 +520,94 @@ TEST_F(URLSessionTest, ALargeReplyBeingDecodedHoldsUpNoOtherRequest) {
   decoding->open();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return largeDone; }, 10.0));
   EXPECT_EQ(largeReply, Value(List{longText}));
+}
+
+// The decode's cost, not the body's size, says where it runs: a few bytes that declare a large
+// picture are decoded where they hold up no other request.
+TEST_F(URLSessionTest, ACostlyDecodeOfASmallReplyHoldsUpNoOtherRequest) {
+  server.http().Get("/tiny", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("[1]", "application/json");
+  });
+  server.http().Get("/small", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"small":true})", "application/json");
+  });
+  server.start();
+
+  auto decoding = std::make_shared<Gate>();
+  bool tinyDone = false;
+  session.decodingTask(
+      URLRequest(server.url("/tiny")),
+      [decoding](const URLResponse& response) {
+        decoding->wait();
+        return JSON::parse(response.data());
+      },
+      [&](std::optional<Value> value) {
+        tinyDone = true;
+        EXPECT_EQ(value, Value(List{1}));
+      },
+      [](const URLResponse&) { return std::uint64_t{URLSession::kInlineDecodeBytes} + 1; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return decoding->arrived(); }, 10.0));
+
+  EXPECT_EQ(fetchJSON(URLRequest(server.url("/small"))), Value(Dictionary{{"small", true}}));
+  EXPECT_FALSE(tinyDone);
+  decoding->open();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return tinyDone; }, 10.0));
+}
+
+// A decoder that throws (the game's, or a picture too large for the memory left) gives nothing,
+// as a reply that cannot be decoded does, on the transfer thread and on a decoder thread alike;
+// the session goes on serving.
+TEST_F(URLSessionTest, ADecoderThatThrowsGivesNothingAndEndsNothingElse) {
+  const std::string large(URLSession::kInlineDecodeBytes + 1, 'x');
+  server.http().Get("/small", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("{}", "application/json");
+  });
+  server.http().Get("/large", [&large](const httplib::Request&, httplib::Response& response) {
+    response.set_content(large, "text/plain");
+  });
+  server.start();
+  const CapturedLog log;
+  std::vector<std::string>& lines = log.lines;
+
+  const struct {
+    const char* name;
+    const char* path;
+    std::function<void()> toss;
+    const char* logged;
+  } cases[] = {
+      {"an error on the transfer thread", "/small",
+       [] { throw std::runtime_error("no \"name\" in the reply"); },
+       "/small failed: no \"name\" in the reply"},
+      {"out of memory on a decoder thread", "/large", [] { throw std::bad_alloc(); },
+       "/large failed: std::bad_alloc"},
+      {"something that is no exception", "/small", [] { throw 42; }, "/small failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    int calls = 0;
+    std::optional<Value> reply = Value("unset");
+    session.decodingTask(
+        URLRequest(server.url(c.path)),
+        [&c](const URLResponse&) -> std::optional<Value> {
+          c.toss();
+          return Value("decoded");
+        },
+        [&](std::optional<Value> value) {
+          ++calls;
+          reply = std::move(value);
+        });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls > 0; }, 10.0));
+    drainWorker();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reply, std::nullopt);
+    const auto said = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("URLSession: decoding the reply of http://127.0.0.1:");
+    });
+    ASSERT_NE(said, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(said->ends_with(c.logged)) << *said;
+    EXPECT_EQ(fetchJSON(URLRequest(server.url("/small"))), Value(Dictionary{}));
+  }
 }
 
 TEST_F(URLSessionTest, RequestsStartedFromManyThreadsEachCompleteOnceOnTheMainThread) {

@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "PacksFixture.h"
+#include "platform/foundation/URLResponse.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/packs/ImageLoader.h"
 #include "platform/packs/URLSessionImageFetcher.h"
@@ -144,6 +146,24 @@ TEST_F(URLSessionImageFetcherTest, ErrorsStatusesAndNonImagesGiveNothing) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(fetch(c.address), nullptr);
   }
+}
+
+// Where the session decodes a picture follows the pixels its header declares, not the size of
+// its file: a few kilobytes of 4096 x 4096 pixels take 64 MB and long enough to expand that the
+// transfer thread, and every other request with it, would wait.
+TEST(URLSessionImageFetcherCostTest, TheCostOfAPictureIsItsDeclaredPixels) {
+  const auto response = [](std::string body) {
+    return URLResponse("http://127.0.0.1/p.png", 200, {}, std::move(body));
+  };
+  const std::string bigPicture = pngHeader(4096, 4096) + std::string(2000, '\0');
+  EXPECT_EQ(URLSessionImageFetcher::decodeCost(response(bigPicture)),
+            std::uint64_t{4096} * 4096 * 4);
+  EXPECT_GT(URLSessionImageFetcher::decodeCost(response(bigPicture)),
+            std::uint64_t{URLSession::kInlineDecodeBytes});
+  // A small picture stays on the transfer thread; what is no PNG costs its size.
+  EXPECT_EQ(URLSessionImageFetcher::decodeCost(response(redOverBluePng())),
+            redOverBluePng().size());
+  EXPECT_EQ(URLSessionImageFetcher::decodeCost(response("<html></html>")), 13u);
 }
 
 }  // namespace

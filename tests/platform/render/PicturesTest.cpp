@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,112 @@ std::string declaring(std::string png, std::uint32_t width, std::uint32_t height
   return png;
 }
 
+std::string bigEndian32(std::uint32_t value) {
+  std::string bytes(4, '\0');
+  putBigEndian(bytes, 0, value);
+  return bytes;
+}
+
+// One chunk of a PNG file; `crcDelta` spoils its checksum.
+std::string chunk(std::string_view type, std::string_view data, std::uint32_t crcDelta = 0) {
+  std::string typed = std::string(type) + std::string(data);
+  return bigEndian32(static_cast<std::uint32_t>(data.size())) + typed +
+         bigEndian32(crc32(typed) + crcDelta);
+}
+
+std::uint32_t adler32(std::string_view bytes) {
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const char c : bytes) {
+    a = (a + static_cast<std::uint8_t>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+// Deflate blocks that hold `bytes` as they are (stored); the last one ends the stream when
+// `final`.
+std::string storedBlocks(std::string_view bytes, bool final) {
+  std::string out;
+  do {
+    const std::size_t length = std::min<std::size_t>(bytes.size(), 65535);
+    const bool last = final && length == bytes.size();
+    out += static_cast<char>(last ? 1 : 0);
+    out += static_cast<char>(length & 0xFF);
+    out += static_cast<char>(length >> 8);
+    out += static_cast<char>(~length & 0xFF);
+    out += static_cast<char>((~length >> 8) & 0xFF);
+    out.append(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  } while (!bytes.empty());
+  return out;
+}
+
+// A whole zlib stream of `raw`, uncompressed.
+std::string zlibStored(std::string_view raw) {
+  return std::string("\x78\x01", 2) + storedBlocks(raw, true) + bigEndian32(adler32(raw));
+}
+
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::string headerChunk(std::uint32_t width, std::uint32_t height, int depth, int colourType,
+                        bool interlaced = false) {
+  std::string data = bigEndian32(width) + bigEndian32(height);
+  data += static_cast<char>(depth);
+  data += static_cast<char>(colourType);
+  data += std::string(2, '\0');
+  data += static_cast<char>(interlaced ? 1 : 0);
+  return chunk("IHDR", data);
+}
+
+// A picture of `width` x `height` samples (`channels` a pixel, `depth` bits each, row by row) as
+// the rows a PNG holds: each with filter "none", samples packed from the high bit, sixteen-bit
+// ones high byte first. `interlaced` orders them in the seven passes.
+std::string rawRows(const std::vector<std::uint16_t>& samples, int width, int height, int channels,
+                    int depth, bool interlaced) {
+  struct Pass {
+    int x0, y0, dx, dy;
+  };
+  const std::vector<Pass> passes =
+      interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                 : std::vector<Pass>{{0, 0, 1, 1}};
+  std::string out;
+  for (const Pass& pass : passes) {
+    if (pass.x0 >= width || pass.y0 >= height) {
+      continue;  // a pass with no pixel has no rows
+    }
+    for (int y = pass.y0; y < height; y += pass.dy) {
+      std::string row(1, '\0');
+      unsigned accumulator = 0;
+      int bits = 0;
+      for (int x = pass.x0; x < width; x += pass.dx) {
+        for (int c = 0; c < channels; ++c) {
+          const std::uint16_t sample =
+              samples[(static_cast<std::size_t>(y) * width + x) * channels + c];
+          if (depth == 16) {
+            row += static_cast<char>(sample >> 8);
+            row += static_cast<char>(sample & 0xFF);
+            continue;
+          }
+          accumulator = (accumulator << depth) | sample;
+          bits += depth;
+          if (bits == 8) {
+            row += static_cast<char>(accumulator);
+            accumulator = 0;
+            bits = 0;
+          }
+        }
+      }
+      if (bits > 0) {
+        row += static_cast<char>(accumulator << (8 - bits));
+      }
+      out += row;
+    }
+  }
+  return out;
+}
+
 class PicturesTest : public ::testing::Test {
  protected:
   PicturesTest()
@@ -110,6 +217,11 @@ class PicturesTest : public ::testing::Test {
     std::string bytes = readAll(path);
     fs::remove(path);
     return bytes;
+  }
+
+  static std::shared_ptr<const Bitmap> decode(std::string_view file) {
+    return ImageDecoder::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), "test.png");
   }
 
   bool logged(std::string_view part) const {
@@ -190,6 +302,163 @@ TEST_F(PicturesTest, PicturesOverThePixelBudgetAreRefusedBeforeTheirPixelsAreMad
   EXPECT_EQ(named->size(), (Size{0, 0}));
   EXPECT_EQ(PngFile::read(folder_ / "huge.png"), std::nullopt);
   EXPECT_TRUE(logged("huge.png declares 20000 x 20000 pixels")) << ::testing::PrintToString(log_);
+}
+
+// Every kind of PNG decodes to the colours it holds as eight-bit RGBA: greys of any depth scaled
+// to the full range, palettes with their transparency, interlaced files as plain ones, and
+// sixteen-bit files without a colour chunk as their eight-bit twins (not as linear light).
+TEST_F(PicturesTest, EveryKindOfPngDecodesToTheColoursItHolds) {
+  constexpr int kWidth = 9;
+  constexpr int kHeight = 7;
+  // Four entries, each with its own alpha.
+  const std::array<Pixel, 4> palette = {Pixel{255, 0, 0, 255}, Pixel{0, 128, 0, 64},
+                                        Pixel{10, 20, 30, 0}, Pixel{250, 240, 230, 200}};
+  const struct {
+    const char* name;
+    int colourType;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int depth;
+    bool interlaced;
+  } cases[] = {
+      {"grey, 1 bit", 0, 1, false},
+      {"grey, 2 bits", 0, 2, false},
+      {"grey, 4 bits", 0, 4, false},
+      {"grey, 8 bits", 0, 8, false},
+      {"grey, 16 bits", 0, 16, false},
+      {"grey and alpha, 16 bits", 4, 16, false},
+      {"RGB, 16 bits", 2, 16, false},
+      {"RGBA, 8 bits", 6, 8, false},
+      {"RGBA, 16 bits", 6, 16, false},
+      {"palette, 2 bits", 3, 2, false},
+      {"palette, 8 bits", 3, 8, false},
+      {"RGBA, 8 bits, interlaced", 6, 8, true},
+      {"grey, 16 bits, interlaced", 0, 16, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int channels = c.colourType == 2 ? 3 : c.colourType == 4 ? 2 : c.colourType == 6 ? 4 : 1;
+    const unsigned levels = c.depth == 16 ? 256 : (c.colourType == 3 ? 4 : 1u << c.depth);
+    std::vector<std::uint16_t> samples;
+    Bitmap expected(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        std::array<std::uint8_t, 4> level{};
+        for (int channel = 0; channel < channels; ++channel) {
+          const unsigned step = (x * 37 + y * 91 + channel * 53) % levels;
+          samples.push_back(static_cast<std::uint16_t>(c.depth == 16 ? step * 257 : step));
+          level[channel] = static_cast<std::uint8_t>(c.colourType == 3 ? step
+                                                     : c.depth == 16   ? step
+                                                                       : step * 255 / (levels - 1));
+        }
+        const Pixel pixel = c.colourType == 3   ? palette[level[0]]
+                            : c.colourType == 0 ? Pixel{level[0], level[0], level[0], 255}
+                            : c.colourType == 4 ? Pixel{level[0], level[0], level[0], level[1]}
+                            : c.colourType == 2 ? Pixel{level[0], level[1], level[2], 255}
+                                                : Pixel{level[0], level[1], level[2], level[3]};
+        expected.setPixel(x, y, pixel);
+      }
+    }
+    std::string file =
+        std::string(kSignature) + headerChunk(kWidth, kHeight, c.depth, c.colourType, c.interlaced);
+    if (c.colourType == 3) {
+      std::string colours;
+      std::string alphas;
+      for (const Pixel& entry : palette) {
+        colours += {static_cast<char>(entry.red), static_cast<char>(entry.green),
+                    static_cast<char>(entry.blue)};
+        alphas += static_cast<char>(entry.alpha);
+      }
+      file += chunk("PLTE", colours) + chunk("tRNS", alphas);
+    }
+    file += chunk("IDAT",
+                  zlibStored(rawRows(samples, kWidth, kHeight, channels, c.depth, c.interlaced))) +
+            chunk("IEND", "");
+    const auto decoded = decode(file);
+    ASSERT_TRUE(decoded);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(decoded->pixelAt(x, y), expected.pixelAt(x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A file that declares one pixel may carry a stream that inflates to a gigabyte after it. Once
+// the declared rows are in nothing more is read: not the rest of the stream, and not the next
+// chunk, whose broken checksum would otherwise fail the picture.
+TEST_F(PicturesTest, ReadingStopsOnceTheDeclaredRowsAreIn) {
+  const std::string junk(1 << 20, '\x5a');
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+    const int side = interlaced ? 3 : 1;
+    const std::vector<std::uint16_t> samples(static_cast<std::size_t>(side * side) * 4, 0x80);
+    const std::string rows = rawRows(samples, side, side, 4, 8, interlaced);
+    const std::string file = std::string(kSignature) + headerChunk(side, side, 8, 6, interlaced) +
+                             // The rows, in a stream that does not end with them.
+                             chunk("IDAT", std::string("\x78\x01", 2) + storedBlocks(rows, false)) +
+                             chunk("IDAT", junk, 1);
+    const auto decoded = decode(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelAt(side - 1, side - 1), (Pixel{0x80, 0x80, 0x80, 0x80}));
+  }
+}
+
+// What a picture carries beyond its rows is bounded by its declared size: compressed data that
+// makes no row (empty blocks by the megabyte), and everything besides the pixels (text, private
+// chunks). A picture past either bound is refused and logged; one within both decodes.
+TEST_F(PicturesTest, CompressedAndOtherDataAreBoundedByWhatThePictureNeeds) {
+  const std::string pixel = rawRows({1, 2, 3, 255}, 1, 1, 4, 8, false);
+  std::string emptyBlocks;
+  for (int i = 0; i < 200'000; ++i) {
+    emptyBlocks += storedBlocks("", false);
+  }
+  const std::string privateChunk = chunk("prVt", std::string(512 * 1024, 'p'));
+  const std::string someText =
+      chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(100 * 1024, 't'));
+  const std::vector<std::uint16_t> large(64 * 64 * 4, 7);
+  const struct {
+    const char* name;
+    std::string file;
+    const char* refusal;  // nullptr: decoded; "": not decoded, nothing logged
+  } cases[] = {
+      {"a megabyte of empty blocks before the row",
+       std::string(kSignature) + headerChunk(1, 1, 8, 6) +
+           chunk("IDAT", std::string("\x78\x01", 2) + emptyBlocks + storedBlocks(pixel, true)) +
+           chunk("IEND", ""),
+       "test.png (1 x 1) carries more compressed pixel data than its size needs; not decoded"},
+      {"two megabytes of private chunks",
+       std::string(kSignature) + headerChunk(1, 1, 8, 6) + privateChunk + privateChunk +
+           privateChunk + privateChunk + chunk("IDAT", zlibStored(pixel)) + chunk("IEND", ""),
+       "test.png (1 x 1) carries more than a megabyte besides its pixel data; not decoded"},
+      // The chunk's length says more than the bound, the file ends before the row: cut short.
+      {"a cut chunk that claims more than the bound",
+       std::string(kSignature) + headerChunk(1, 1, 8, 6) +
+           chunk("IDAT", std::string("\x78\x01", 2)).replace(0, 4, bigEndian32(1 << 20)),
+       ""},
+      {"a hundred kilobytes of text",
+       std::string(kSignature) + headerChunk(1, 1, 8, 6) + someText +
+           chunk("IDAT", zlibStored(pixel)) + chunk("IEND", ""),
+       nullptr},
+      {"64 x 64 pixels stored uncompressed",
+       std::string(kSignature) + headerChunk(64, 64, 8, 6) +
+           chunk("IDAT", zlibStored(rawRows(large, 64, 64, 4, 8, false))) + chunk("IEND", ""),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    const auto decoded = decode(c.file);
+    if (c.refusal != nullptr && *c.refusal == '\0') {
+      EXPECT_EQ(decoded, nullptr);
+      EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+    } else if (c.refusal != nullptr) {
+      EXPECT_EQ(decoded, nullptr);
+      EXPECT_EQ(log_, std::vector<std::string>{std::string("ImageDecoder: ") + c.refusal});
+    } else {
+      ASSERT_TRUE(decoded);
+      EXPECT_NE(decoded->pixelAt(0, 0), Pixel{});
+      EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+    }
+  }
 }
 
 // A FIFO would hang the storyboard's loading; a link to a device or an endless file would grow

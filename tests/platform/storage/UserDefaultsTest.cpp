@@ -124,11 +124,17 @@ TEST_F(UserDefaultsTest, ValuesTheFileCannotHoldAreRefusedAndChangeNothing) {
   EXPECT_EQ(readFile(defaultsFile()), fileBefore);
 }
 
-TEST_F(UserDefaultsTest, AMissingDataFolderIsMadeOwnerOnlyWhateverTheUmask) {
+// The file says which account the player uses; an older version's held secrets.
+TEST_F(UserDefaultsTest, TheFileAndAMissingDataFolderAreOwnerOnlyWhateverTheUmask) {
   ScopedUmask permissive(0);
   ASSERT_TRUE(UserDefaults::standard().set("loginType", 3));
   EXPECT_EQ(modeOf(dataFolder), 0700u);
-  EXPECT_EQ(modeOf(defaultsFile()), 0644u);
+  EXPECT_EQ(modeOf(defaultsFile()), 0600u);
+
+  // A file an older version left readable by all is replaced by an owner-only one.
+  fs::permissions(defaultsFile(), fs::perms(0644));
+  ASSERT_TRUE(UserDefaults::standard().set("loginType", 4));
+  EXPECT_EQ(modeOf(defaultsFile()), 0600u);
 }
 
 TEST_F(UserDefaultsTest, EveryChangeIsOnDiskAtOnceByReplacingTheFile) {

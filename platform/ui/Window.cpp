@@ -181,6 +181,19 @@ std::shared_ptr<View> Window::frontMostShown(const std::function<bool(const View
   return frontMost(top, matches, inSight);
 }
 
+std::shared_ptr<View> Window::hitTest(Point point) {
+  auto hit = View::hitTest(point);
+  const auto rootView = rootViewController_ ? rootViewController_->viewIfLoaded() : nullptr;
+  if (!hit || (hit.get() != this && hit != rootView)) {
+    return hit;
+  }
+  // Nothing on the ground took it. It is the game's unless a screen of the window lies over the
+  // game there and takes no touches now: on a phone the game's view would not see it either.
+  const bool presenting = topPresentedViewController() != rootViewController_;
+  const bool rootBlocked = rootView && !rootView->isUserInteractionEnabled();
+  return presenting || rootBlocked ? selfAs<View>() : nullptr;
+}
+
 std::shared_ptr<View> Window::sendTouch(TouchPhase phase, Point windowPoint) {
   return dispatcher().send(phase, windowPoint);
 }

@@ -31,5 +31,6 @@ struct GameTouch {
   platform::ui::Point point;
 };
 inline std::vector<GameTouch> touchesSinceLastFrame;
+inline void handleGameTouch(const GameTouch& /*touch*/) {}
 
 inline void writeToGameLog(std::string_view /*line*/) {}

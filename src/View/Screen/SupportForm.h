@@ -47,6 +47,8 @@ class SupportForm {
   static constexpr const char* kDescriptionPlaceholder =
       "Bạn vui lòng mô tả chi tiết và chính xác để được hỗ trợ tốt nhất";
   static constexpr const char* kPlaceholderColor = "AAAAAA";
+  static constexpr const char* kScreenDescriptionColor = "FFFFFF";
+  static constexpr const char* kPanelDescriptionColor = "FFFFFF";
 
   using Dictionary = std::shared_ptr<platform::Dictionary>;
   using TextFieldPtr = std::shared_ptr<platform::ui::TextField>;
@@ -97,6 +99,11 @@ class SupportForm {
   // A field (or the description box) that ended editing writes its text under its key.
   void writeBack(const platform::ui::TextField& field);
   void writeBack(const platform::ui::TextView& description);
+
+  // The game forms' description box: the light grey placeholder, and typed text in `textColor`
+  // (one of the description colours above).
+  static void styleDescription(platform::ui::PlaceholderTextView& description,
+                               const char* textColor);
 
   // Each text field gets an empty 10 x 40 view before its text, shown always.
   void padFields() const;

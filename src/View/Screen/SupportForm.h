@@ -47,8 +47,10 @@ class SupportForm {
   static constexpr const char* kDescriptionPlaceholder =
       "Bạn vui lòng mô tả chi tiết và chính xác để được hỗ trợ tốt nhất";
   static constexpr const char* kPlaceholderColor = "AAAAAA";
+  // The description's typed text reads on the ground of its form: white on the support screen's
+  // dark backdrop, and on the panel's white form the dark grey of the panel's other fields.
   static constexpr const char* kScreenDescriptionColor = "FFFFFF";
-  static constexpr const char* kPanelDescriptionColor = "FFFFFF";
+  static constexpr const char* kPanelDescriptionColor = "333333";
 
   using Dictionary = std::shared_ptr<platform::Dictionary>;
   using TextFieldPtr = std::shared_ptr<platform::ui::TextField>;

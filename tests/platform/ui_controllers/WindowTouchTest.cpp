@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace platform::ui::testing {
 namespace {
@@ -103,6 +104,12 @@ TEST_F(WindowTouchTest, APlainRootPassesTouchesToTheGameAndAPresentedScreenSwall
   // A root whose touches are off (the kit busy over it) keeps them from the game too.
   root->view()->setUserInteractionEnabled(false);
   EXPECT_EQ(window->tap({150, 450}), window);
+  root->view()->setUserInteractionEnabled(true);
+
+  // A root view that handles touches itself (a background tap) takes them as before.
+  root->view()->addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([](const std::shared_ptr<GestureRecognizer>&) {}));
+  EXPECT_EQ(window->tap({200, 300}), root->view());
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ int DemoRun::run(const DemoOptions& options, Narrator& narrator) {
       throw StepFailure("there is no OrvekConfig.plist in " + bundle.string());
     }
     serverURL = DemoBundle::serverURL(bundle);
-    narrator.say("main bundle: " + bundle.string());
-    narrator.say("account server: " + (serverURL.empty() ? "the kit's default" : serverURL));
+    narrator.say("main bundle: " + platform::Log::outside(bundle.string()));
+    narrator.say("account server: " +
+                 (serverURL.empty() ? "the kit's default" : platform::Log::outside(serverURL)));
   } else {
     server = std::make_unique<EmbeddedServer>(options.user, narrator.serverLog());
     serverURL = server->baseUrl();
@@ -60,13 +61,13 @@ int DemoRun::run(const DemoOptions& options, Narrator& narrator) {
     DemoBundle::write(bundle, EmbeddedServer::kAppID, server->appKey(), serverURL);
     account = {server->userName(), server->password()};
     narrator.say("reference account server listening at " + serverURL);
-    narrator.say("seeded account \"" + account.userName +
+    narrator.say("seeded account \"" + platform::Log::outside(account.userName) +
                  "\" (its password is made up for this run and never shown)");
-    narrator.say("main bundle written to " + bundle.string());
+    narrator.say("main bundle written to " + platform::Log::outside(bundle.string()));
   }
   const std::filesystem::path data = options.data ? *options.data : scratch.path() / "Data";
   std::filesystem::create_directories(data);
-  narrator.say("data folder: " + data.string() +
+  narrator.say("data folder: " + platform::Log::outside(data.string()) +
                (options.data ? " (kept for the next run)" : " (removed at the end)"));
 
   DemoGame game(narrator);

@@ -37,8 +37,10 @@ constexpr const char* kPaymentProblemContent = "MoneyErrorCollectionViewCell";
 // What the profile edit writes into the player's address.
 constexpr const char* kNewAddress = "12 Lý Thái Tổ, Hà Nội";
 
+// Text the demo did not write (a server's words, a name, a screen's text) in quotes, escaped as
+// the kit's log escapes it: no line break or terminal command in it reaches the output.
 std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return "\"" + platform::Log::outside(text) + "\"";
 }
 
 }  // namespace
@@ -118,11 +120,12 @@ void MainRoad::showLoginScreen() {
 void MainRoad::playNow() {
   narrator_.step("Play now");
   const std::size_t logins = game_.logins();
-  tapControl("buttonPlayNow");
+  const Counts since = tapControl("buttonPlayNow");
   narrator_.say("the kit asks the server for a new quick-play account");
-  waitFor([&] { return game_.logins() > logins; }, "the quick-play login");
-  narrator_.say("the game is told who plays: " + game_.lastLogin()["username"].textOrEmpty() +
-                " (user id " + game_.lastLogin()["userID"].textOrEmpty() + ")");
+  waitFor([&] { return game_.logins() > logins; }, "the quick-play login", since);
+  narrator_.say(
+      "the game is told who plays: " + inQuotes(game_.lastLogin()["username"].textOrEmpty()) +
+      " (user id " + inQuotes(game_.lastLogin()["userID"].textOrEmpty()) + ")");
   if (screenIs(kLoginScreenClass)) {
     throw StepFailure("the login screen is still open after the login");
   }
@@ -204,18 +207,18 @@ void MainRoad::buyOnStoreTab() {
   }
   const std::size_t payments = game_.payments();
   const std::int32_t coins = Orvek::getInstance()->getExtraCoin();
-  tap(packages.front(), "the store tab's first package");
-  waitFor([&] { return game_.payments() > payments; }, "the store purchase");
+  const Counts since = tap(packages.front(), "the store tab's first package");
+  waitFor([&] { return game_.payments() > payments; }, "the store purchase", since);
   // The payment callback names what was bought; the device's store says what it cost.
   const auto* items = game_.lastPayment()["data"]["data"].list();
   const std::string bought = items && !items->empty() ? items->front().textOrEmpty() : "";
   std::string price = "a price the store does not list";
   for (const auto& product : game_.store().products()) {
     if (product.productIdentifier() == bought) {
-      price = product.priceText();
+      price = inQuotes(product.priceText());
     }
   }
-  narrator_.say("the package tapped is " + bought + " (" + price +
+  narrator_.say("the package tapped is " + inQuotes(bought) + " (" + price +
                 "): the store sold it, and the kit handed the receipt to the server");
   narrator_.say("the server credited the store receipt: coins " + std::to_string(coins) + " -> " +
                 std::to_string(Orvek::getInstance()->getExtraCoin()));
@@ -249,9 +252,9 @@ void MainRoad::pageTradeHistory() {
     return;
   }
   const std::size_t replies = narrator_.endedRequests("trans");
-  tap(second, "the pager's page-2 button");
+  const Counts since = tap(second, "the pager's page-2 button");
   waitFor([&] { return narrator_.endedRequests("trans") > replies; },
-          "the reply with the trade history's second page");
+          "the reply with the trade history's second page", since);
   const auto rows = game_.player().allShown(
       [](const platform::ui::View& view) { return view.name() == "labelTransition"; }, tab);
   narrator_.say("the second page shows " + std::to_string(rows.size()) + " trades");
@@ -319,7 +322,7 @@ void MainRoad::editProfile() {
   narrator_.say("typed the address " + inQuotes(kNewAddress));
   showPanel();
   const std::size_t updates = narrator_.endedRequests("update_info");
-  tap(game_.player().shownNamed("buttonUpdate"), "the form's update button");
+  const Counts since = tap(game_.player().shownNamed("buttonUpdate"), "the form's update button");
 
   // An account with a password confirms the change with it in a popup; a quick-play account
   // has none, and the form sends at once.
@@ -340,7 +343,7 @@ void MainRoad::editProfile() {
         return narrator_.endedRequests("update_info") > updates &&
                shownContent() == kAccountContent;
       },
-      "the account tab after the profile update");
+      "the account tab after the profile update", since);
   narrator_.say("the server saved the profile; the account tab shows again");
   showPanel();
 }
@@ -349,8 +352,9 @@ void MainRoad::signOut() {
   narrator_.step("Sign out with the account tab's button");
   expectContent(kAccountContent, "the account tab");
   const std::size_t logouts = game_.logouts();
-  tap(game_.player().shownNamed("buttonSignout"), "the account tab's sign-out button");
-  waitFor([&] { return game_.logouts() > logouts; }, "the logout");
+  const Counts since =
+      tap(game_.player().shownNamed("buttonSignout"), "the account tab's sign-out button");
+  waitFor([&] { return game_.logouts() > logouts; }, "the logout", since);
   if (screenIs(kPanelClass)) {
     throw StepFailure("the main panel is still open after the logout");
   }
@@ -374,9 +378,9 @@ void MainRoad::passwordLogin() {
   narrator_.say("typed the user name " + inQuotes(account_.userName) + " and its password");
   narrator_.screen(*game_.window());
   const std::size_t logins = game_.logins();
-  tapControl("buttonLogin");
-  waitFor([&] { return game_.logins() > logins; }, "the password login");
-  narrator_.say("logged in as " + game_.lastLogin()["username"].textOrEmpty());
+  const Counts since = tapControl("buttonLogin");
+  waitFor([&] { return game_.logins() > logins; }, "the password login", since);
+  narrator_.say("logged in as " + inQuotes(game_.lastLogin()["username"].textOrEmpty()));
 }
 
 void MainRoad::sendFromSupportScreen() {
@@ -450,18 +454,25 @@ void MainRoad::tapLauncher() {
   throw StepFailure("the launcher button does not open:\n" + game_.player().dump());
 }
 
-void MainRoad::tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what) {
+MainRoad::Counts MainRoad::counts() const {
+  return {narrator_.unansweredRequests(), narrator_.refusedReplies(), game_.toasts()};
+}
+
+MainRoad::Counts MainRoad::tap(const std::shared_ptr<platform::ui::View>& view,
+                               std::string_view what) {
   if (!view) {
     throw StepFailure("there is no " + std::string(what) + " on screen:\n" + game_.player().dump());
   }
+  const Counts before = counts();
   const auto hit = game_.player().tap(view);
   if (!hit || (hit != view && !hit->isDescendantOf(*view) && !view->isDescendantOf(*hit))) {
     throw StepFailure("a tap on " + std::string(what) + " reached " +
-                      (hit ? hit->describe() : std::string("nothing")) + ":\n" +
+                      (hit ? inQuotes(hit->describe()) : std::string("nothing")) + ":\n" +
                       game_.player().dump());
   }
   narrator_.say("tapped " + std::string(what));
   game_.settle();
+  return before;
 }
 
 void MainRoad::tapSegment(const std::shared_ptr<platform::ui::View>& control, int index,
@@ -529,9 +540,9 @@ void MainRoad::closePanel() {
 void MainRoad::sendAndWaitForToast(const std::shared_ptr<platform::ui::View>& send,
                                    std::string_view what) {
   const std::size_t toasts = game_.toasts();
-  tap(send, std::string(what) + "'s send button");
-  waitFor([&] { return game_.toasts() > toasts; },
-          std::string("the reply to ") + std::string(what));
+  const Counts since = tap(send, std::string(what) + "'s send button");
+  waitFor([&] { return game_.toasts() > toasts; }, std::string("the reply to ") + std::string(what),
+          since);
   narrator_.say("the server's reply shows as a toast: " + inQuotes(game_.lastToast().value_or("")));
   // The picture of the step shows the toast over the form.
   narrator_.screen(*game_.window());
@@ -576,13 +587,13 @@ void MainRoad::clearAndType(const std::shared_ptr<platform::ui::View>& field,
 std::string MainRoad::tapTab(const std::shared_ptr<platform::ui::View>& tab,
                              const std::string& title) {
   const std::size_t trades = narrator_.endedRequests("trans");
-  tap(tab, "the panel's tab " + inQuotes(title));
+  const Counts since = tap(tab, "the panel's tab " + inQuotes(title));
   const std::string content = shownContent();
   // The trade tab asks the server for its first page: the road waits for the reply, whatever it
   // lists.
   if (content == kTradeContent) {
     waitFor([&] { return narrator_.endedRequests("trans") > trades; },
-            "the reply with the trade history's first page");
+            "the reply with the trade history's first page", since);
   }
   return content;
 }
@@ -639,8 +650,8 @@ bool MainRoad::screenIs(std::string_view className) const {
   return screen && screen->className() == className;
 }
 
-void MainRoad::tapControl(std::string_view name) {
-  tap(game_.player().shownNamed(name), inQuotes(name));
+MainRoad::Counts MainRoad::tapControl(std::string_view name) {
+  return tap(game_.player().shownNamed(name), inQuotes(name));
 }
 
 void MainRoad::expectLoginScreen(std::string_view when) const {
@@ -662,8 +673,8 @@ bool MainRoad::waitForReply(std::string_view command, std::string_view what) {
                       std::to_string(static_cast<int>(kReplySeconds)) + " seconds");
   }
   if (narrator_.unansweredRequests() > unanswered) {
-    throw StepFailure(std::string(what) + ": the account server at " + serverURL_ +
-                      " did not answer");
+    throw StepFailure(std::string(what) + ": the account server at " +
+                      platform::Log::outside(serverURL_) + " did not answer");
   }
   return narrator_.refusedReplies() == refusals;
 }
@@ -692,12 +703,11 @@ void MainRoad::waitForPictures(const std::vector<std::shared_ptr<platform::ui::V
                                 " seconds; the placeholders show");
 }
 
-void MainRoad::waitFor(const std::function<bool()>& done, std::string_view what) {
-  const std::size_t unanswered = narrator_.unansweredRequests();
-  const std::size_t refusals = narrator_.refusedReplies();
-  const std::size_t toasts = game_.toasts();
-  const auto unansweredNow = [&] { return narrator_.unansweredRequests() > unanswered; };
-  const auto refusedNow = [&] { return narrator_.refusedReplies() > refusals; };
+void MainRoad::waitFor(const std::function<bool()>& done, std::string_view what,
+                       std::optional<Counts> since) {
+  const Counts before = since.value_or(counts());
+  const auto unansweredNow = [&] { return narrator_.unansweredRequests() > before.unanswered; };
+  const auto refusedNow = [&] { return narrator_.refusedReplies() > before.refusals; };
 
   platform::RunLoop::main().runUntil([&] { return done() || unansweredNow() || refusedNow(); },
                                      kReplySeconds);
@@ -706,14 +716,15 @@ void MainRoad::waitFor(const std::function<bool()>& done, std::string_view what)
     return;
   }
   if (unansweredNow()) {
-    throw StepFailure(std::string(what) + ": the account server at " + serverURL_ +
+    throw StepFailure(std::string(what) + ": the account server at " +
+                      platform::Log::outside(serverURL_) +
                       " did not answer. Is it running, and does the bundle's \"ServerURL\" "
                       "name it?");
   }
   if (refusedNow()) {
     // The kit shows the server's reason as a toast, when the reply gave one.
     std::string reason;
-    if (game_.toasts() > toasts) {
+    if (game_.toasts() > before.toasts) {
       reason = ", saying " + inQuotes(game_.lastToast().value_or(""));
     }
     throw StepFailure(std::string(what) + ": the server refused (" + narrator_.lastRefusal() + ")" +

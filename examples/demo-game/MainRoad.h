@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,10 +68,20 @@ class MainRoad {
   void sendFromSupportScreen();
   void showRememberedAccount();
 
+  // How many requests had gone unanswered or been refused, and how many toasts had shown: what
+  // a wait compares with to tell what happened since the action it waits on.
+  struct Counts {
+    std::size_t unanswered = 0;
+    std::size_t refusals = 0;
+    std::size_t toasts = 0;
+  };
+  Counts counts() const;
+
   void tapLauncher();
-  void tapControl(std::string_view name);
-  // A finger on `view`; throws unless the touch reached it.
-  void tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
+  Counts tapControl(std::string_view name);
+  // A finger on `view`; throws unless the touch reached it. Returns the counts from before the
+  // touch: a reply to what the touch asked may come while its frames run.
+  Counts tap(const std::shared_ptr<platform::ui::View>& view, std::string_view what);
   // A finger on segment `index` of the segmented control `control`, whose segments share its
   // width evenly.
   void tapSegment(const std::shared_ptr<platform::ui::View>& control, int index, int segments,
@@ -104,12 +115,14 @@ class MainRoad {
   void expectContent(std::string_view content, std::string_view what) const;
   bool screenIs(std::string_view className) const;
   void expectLoginScreen(std::string_view when) const;
-  // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status
-  // other than 1), or kReplySeconds pass; throws unless `done`.
   // Waits, bounded, until every picture shown within `within` came from its address.
   void waitForPictures(const std::vector<std::shared_ptr<platform::ui::View>>& within,
                        std::string_view what);
-  void waitFor(const std::function<bool()>& done, std::string_view what);
+  // Runs the loop until `done`, a request of the kit goes unanswered or is refused (a status
+  // other than 1) since `since` (now when not given), or kReplySeconds pass; throws unless
+  // `done`.
+  void waitFor(const std::function<bool()>& done, std::string_view what,
+               std::optional<Counts> since = std::nullopt);
   // Waits for the reply to the kit's next request of `command`, whatever it holds: true when the
   // server accepted it, false when it refused. Throws when no reply came.
   bool waitForReply(std::string_view command, std::string_view what);

@@ -44,6 +44,28 @@ std::string_view endedCommand(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(1, end - 1);
 }
 
+// The value with every text in it (keys too) escaped as outside text, at any depth.
+platform::Value escaped(const platform::Value& value) {
+  if (const auto* dictionary = value.dictionary()) {
+    platform::Dictionary out;
+    for (const auto& [key, item] : *dictionary) {
+      out[platform::Log::outside(key)] = escaped(item);
+    }
+    return out;
+  }
+  if (const auto* list = value.list()) {
+    platform::List out;
+    for (const auto& item : *list) {
+      out.push_back(escaped(item));
+    }
+    return out;
+  }
+  if (const std::string* text = value.string()) {
+    return platform::Log::outside(*text);
+  }
+  return value;
+}
+
 }  // namespace
 
 Narrator::Narrator(bool verbose) : verbose_(verbose) {}
@@ -63,7 +85,9 @@ void Narrator::captureKitLog() {
 }
 
 platform::Log::Sink Narrator::serverLog() {
-  return [this](std::string_view line) { logLine("server", line, verbose_); };
+  // The server's lines carry what its clients sent (commands, paths), unescaped.
+  return
+      [this](std::string_view line) { logLine("server", platform::Log::outside(line), verbose_); };
 }
 
 void Narrator::logLine(std::string_view source, std::string_view line, bool show) {
@@ -176,7 +200,7 @@ void Narrator::screen(const platform::ui::View& root) {
   if (!verbose_) {
     return;
   }
-  std::istringstream dump(platform::ui::ScreenDump::of(root));
+  std::istringstream dump(outsideLines(platform::ui::ScreenDump::of(root)));
   std::string text = "   on screen:";
   for (std::string line; std::getline(dump, line);) {
     text += "\n   | " + line;
@@ -193,7 +217,7 @@ void Narrator::callback(std::string_view name, const platform::Value& payload) {
 }
 
 void Narrator::toast(std::string_view text) {
-  print("   toast: \"" + std::string(text) + "\"");
+  print("   toast: \"" + platform::Log::outside(text) + "\"");
 }
 
 std::size_t Narrator::unansweredRequests() const {
@@ -253,7 +277,21 @@ std::string Narrator::describe(const platform::Value& value) {
   if (value.isNil()) {
     return "(no dictionary)";
   }
-  return redacted(value).description();
+  return escaped(redacted(value)).description();
+}
+
+std::string Narrator::outsideLines(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    out += platform::Log::outside(text.substr(0, end));
+    if (end == std::string_view::npos) {
+      break;
+    }
+    out += '\n';
+    text.remove_prefix(end + 1);
+  }
+  return out;
 }
 
 }  // namespace orvek::demo

@@ -27,8 +27,13 @@ namespace orvek::demo {
 //
 // Nothing secret reaches the output: dictionaries are printed with their password, token,
 // signature and receipt values replaced by "***", and the screen dump shows secure fields as
-// dots. The kit and the server keep secrets out of their own log lines. The text dump of the
-// screens prints only when verbose; pictures of them are drawn when asked for (drawScreens).
+// dots. The kit and the server keep secrets out of their own log lines.
+//
+// Text from outside (a toast's or a server's words, a dictionary's values, what a screen shows,
+// the server's log) is escaped as the kit's log escapes it (platform::Log::outside): a line break
+// or a terminal command in it prints as "\n" or "\x1b" and never starts a line of its own. The text
+// dump of the screens prints only when verbose; pictures of them are drawn when asked for
+// (drawScreens).
 class Narrator {
  public:
   explicit Narrator(bool verbose);
@@ -77,8 +82,11 @@ class Narrator {
 
   // The value with every secret replaced by "***", at any depth.
   static platform::Value redacted(const platform::Value& value);
-  // The value as one line of JSON, secrets redacted.
+  // The value as one line, secrets redacted and its texts escaped.
   static std::string describe(const platform::Value& value);
+  // Outside text of several lines (a screen dump), each line escaped: the text's own line breaks
+  // stay, and nothing in a line can reach the terminal as a command.
+  static std::string outsideLines(std::string_view text);
 
  private:
   static constexpr std::size_t kLogTail = 40;

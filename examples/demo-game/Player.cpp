@@ -6,6 +6,7 @@
 
 #include <orvek/Host.h>
 
+#include "examples/demo-game/Narrator.h"
 #include "platform/ui/ScreenDump.h"
 
 namespace orvek::demo {
@@ -112,7 +113,7 @@ void Player::dismissKeyboard() const {
 }
 
 std::string Player::dump() const {
-  return platform::ui::ScreenDump::of(*window_);
+  return Narrator::outsideLines(platform::ui::ScreenDump::of(*window_));
 }
 
 }  // namespace orvek::demo

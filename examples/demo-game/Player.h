@@ -58,7 +58,7 @@ class Player {
   // The keyboard's "done": the view editing gives up the focus.
   void dismissKeyboard() const;
 
-  // What the window shows, one line a view, for messages.
+  // What the window shows, one line a view, for messages; the texts on screen escaped.
   std::string dump() const;
 
  private:

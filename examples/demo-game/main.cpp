@@ -11,6 +11,7 @@
 #include "examples/demo-game/DemoOptions.h"
 #include "examples/demo-game/DemoRun.h"
 #include "examples/demo-game/Narrator.h"
+#include "examples/demo-game/StepFailure.h"
 
 using orvek::demo::DemoOptions;
 using orvek::demo::Narrator;
@@ -40,7 +41,12 @@ int main(int argc, char** argv) {
     if (narrator.stepNumber() > 0) {
       std::cerr << " at step " << narrator.stepNumber() << " (" << narrator.stepTitle() << ")";
     }
-    std::cerr << ": " << error.what() << "\n";
+    // A step's reason escapes the outside text it quotes itself; any other error's text (a path,
+    // a library's words) is outside text as a whole.
+    const bool stepFailed = dynamic_cast<const orvek::demo::StepFailure*>(&error) != nullptr;
+    std::cerr << ": "
+              << (stepFailed ? std::string(error.what()) : Narrator::outsideLines(error.what()))
+              << "\n";
     const auto log = narrator.recentLog();
     if (!log.empty()) {
       std::cerr << "last log lines:\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,13 @@ std::shared_ptr<View> frontMost(const std::shared_ptr<View>& view,
     }
   }
   return matches(*view) && inSight(*view) ? view : nullptr;
+}
+
+// A plain view with no recogniser does nothing with a touch: as the root's view it is the
+// ground the game's own picture shows through. A view of a class of its own, or one with a
+// recogniser (a screen's background tap), handles touches and takes them as before.
+bool isGround(const View& rootView) {
+  return typeid(rootView) == typeid(View) && rootView.gestureRecognizers().empty();
 }
 
 }  // namespace
@@ -186,6 +194,19 @@ std::shared_ptr<View> Window::frontMostShown(const std::function<bool(const View
     return true;
   };
   return frontMost(top, matches, inSight);
+}
+
+std::shared_ptr<View> Window::hitTest(Point point) {
+  auto hit = View::hitTest(point);
+  const auto rootView = rootViewController_ ? rootViewController_->viewIfLoaded() : nullptr;
+  if (!hit || (hit.get() != this && (hit != rootView || !isGround(*rootView)))) {
+    return hit;
+  }
+  // Nothing on the ground took it. It is the game's unless a screen of the window lies over the
+  // game there and takes no touches now: on a phone the game's view would not see it either.
+  const bool presenting = topPresentedViewController() != rootViewController_;
+  const bool rootBlocked = rootView && !rootView->isUserInteractionEnabled();
+  return presenting || rootBlocked ? selfAs<View>() : nullptr;
 }
 
 std::shared_ptr<View> Window::sendTouch(TouchPhase phase, Point windowPoint) {

@@ -40,8 +40,18 @@ class Window : public View {
   // Keeps the root view and the views of presented screens as large as the window.
   void setFrame(const Rect& frame) override;
 
+  // A window over the game's own picture passes touches through, like a phone's pass-through
+  // window: neither the window nor its root controller's plain view (a View of no class of its
+  // own, with no gesture recogniser) takes a touch itself, so a point where they would is
+  // nobody's here (nullptr) and the game's. Views inside them hit-test as any view does. A screen
+  // presented over the root covers the game, so while it takes no touches (a busy screen) the
+  // window swallows what lands on it and returns itself; so does a root view whose touches are
+  // turned off, which the views on it (a popover) lie in.
+  std::shared_ptr<View> hitTest(Point point) override;
+
   // A finger on the glass, in window coordinates: one touch at a time, delivered as the phone
-  // does (see TouchDispatcher). Returns the view that took the touch, or nullptr.
+  // does (see TouchDispatcher). Returns the view that took the touch, or nullptr when the touch
+  // is the game's: it fell on no view of the window's screens (see hitTest).
   std::shared_ptr<View> sendTouch(TouchPhase phase, Point windowPoint);
   // Down and up at the same point.
   std::shared_ptr<View> tap(Point windowPoint);

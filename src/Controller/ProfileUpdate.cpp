@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Controller/APIHandler.h"
+#include "Controller/ReplyMessage.h"
 #include "Data/UserData.h"
 #include "Utility/XUtility.h"
 
@@ -27,7 +28,7 @@ bool ProfileUpdate::settle(bool replied, const platform::Value& reply,
     applySuccess(reply, sentPassword);
   }
   // The toast needs no screen: the player learns how it went even after leaving the form.
-  XUtility::getInstance()->showAlertBoxInView(nullptr, message(reply));
+  XUtility::getInstance()->showAlertBoxInView(nullptr, ReplyMessage::of(reply));
   return made;
 }
 
@@ -51,13 +52,6 @@ void ProfileUpdate::applySuccess(const platform::Value& reply, const std::string
   user->setCMNDDate(XUtility::setDefaultIfNull(reply["time_cmnd"]));
   user->setCMNDLocation(XUtility::setDefaultIfNull(reply["location_cmnd"]));
   user->setResetUserName(reply["levelUpdate"].boolValue());
-}
-
-std::optional<std::string> ProfileUpdate::message(const platform::Value& reply) {
-  if (const std::string* text = reply["msg"].string()) {
-    return *text;
-  }
-  return std::nullopt;
 }
 
 }  // namespace orvek

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -37,9 +36,6 @@ class ProfileUpdate {
   // gives: an empty password would replace a stored one, and either would push a usable account
   // out of the short list of remembered accounts.
   static void applySuccess(const platform::Value& reply, const std::string& newPassword);
-
-  // The reply's "msg" when it is a text; anything else, or no reply, is nothing to show.
-  static std::optional<std::string> message(const platform::Value& reply);
 };
 
 }  // namespace orvek

@@ -37,6 +37,7 @@ struct GameTouch {
   platform::ui::Point point;
 };
 inline std::vector<GameTouch> touchesSinceLastFrame;
+inline void handleGameTouch(const GameTouch& /*touch*/) {}
 
 inline void writeToGameLog(std::string_view /*line*/) {}
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "Controller/PhoneVerification.h"
 #include "Data/UserData.h"
 #include "Utility/ImageHelper.h"
 #include "Utility/XUtility.h"
-#include "View/Screen/PhoneVerification.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -31,7 +31,10 @@ const CellSecondInfo::Contact CellSecondInfo::kPhone{&CellSecondInfo::labelPhone
                                                      &CellSecondInfo::buttonActivatePhone_,
                                                      "icon_phone_red",
                                                      "icon_phone_brown",
-                                                     "icon_phone_white"};
+                                                     "icon_phone_white",
+                                                     &CellSecondInfo::setUINoPhone,
+                                                     &CellSecondInfo::setUIInactivePhone,
+                                                     &CellSecondInfo::setUIActivePhone};
 
 const CellSecondInfo::Contact CellSecondInfo::kMail{&CellSecondInfo::labelMail_,
                                                     &CellSecondInfo::imageMail_,
@@ -40,7 +43,10 @@ const CellSecondInfo::Contact CellSecondInfo::kMail{&CellSecondInfo::labelMail_,
                                                     &CellSecondInfo::buttonActivateMail_,
                                                     "icon_mail_red",
                                                     "icon_mail_brown",
-                                                    "icon_mail_white"};
+                                                    "icon_mail_white",
+                                                    &CellSecondInfo::setUINoMail,
+                                                    &CellSecondInfo::setUIInactiveMail,
+                                                    &CellSecondInfo::setUIActiveMail};
 
 // --- Filling -------------------------------------------------------------------------------------
 
@@ -79,17 +85,13 @@ void CellSecondInfo::hiddenConfirm(bool hidden) {
 
 void CellSecondInfo::showContact(const Contact& contact, const std::string& value, bool active) {
   if (value.empty()) {
-    setUINo(contact);
+    (this->*contact.setMissing)();
     return;
   }
   if (auto label = (this->*contact.label).lock()) {
     label->setText(value);
   }
-  if (active) {
-    setUIActive(contact);
-  } else {
-    setUIInactive(contact);
-  }
+  (this->*(active ? contact.setActive : contact.setInactive))();
 }
 
 void CellSecondInfo::setUINo(const Contact& contact) {

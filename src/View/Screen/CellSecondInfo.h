@@ -45,14 +45,15 @@ class CellSecondInfo : public platform::ui::TableViewCell {
   void setDataForCell(bool hideConfirm);
 
   // --- Contact states ------------------------------------------------------------------------
-  // Each contact shows as missing, not verified or verified. The not-verified and verified
-  // states colour the text the label already shows (the fill puts the contact there first).
-  void setUINoPhone() { setUINo(kPhone); }
-  void setUIInactivePhone() { setUIInactive(kPhone); }
-  void setUIActivePhone() { setUIActive(kPhone); }
-  void setUINoMail() { setUINo(kMail); }
-  void setUIInactiveMail() { setUIInactive(kMail); }
-  void setUIActiveMail() { setUIActive(kMail); }
+  // Each contact shows as missing, not verified or verified; the fill sets each through these.
+  // The not-verified and verified states colour the text the label already shows (the fill puts
+  // the contact there first).
+  virtual void setUINoPhone() { setUINo(kPhone); }
+  virtual void setUIInactivePhone() { setUIInactive(kPhone); }
+  virtual void setUIActivePhone() { setUIActive(kPhone); }
+  virtual void setUINoMail() { setUINo(kMail); }
+  virtual void setUIInactiveMail() { setUIInactive(kMail); }
+  virtual void setUIActiveMail() { setUIActive(kMail); }
 
   // --- Actions -------------------------------------------------------------------------------
   void buttonUpdatePhoneClicked(const std::shared_ptr<platform::ui::View>& sender);
@@ -107,6 +108,10 @@ class CellSecondInfo : public platform::ui::TableViewCell {
     const char* missingImage;
     const char* inactiveImage;
     const char* activeImage;
+    // Its three named states, which the fill chooses among.
+    void (CellSecondInfo::*setMissing)();
+    void (CellSecondInfo::*setInactive)();
+    void (CellSecondInfo::*setActive)();
   };
   static const Contact kPhone;
   static const Contact kMail;

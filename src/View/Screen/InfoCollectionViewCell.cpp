@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
+#include "Controller/PhoneVerification.h"
 #include "Data/UserData.h"
 #include "Utility/SingleInstance.h"
 #include "Utility/XUtility.h"
-#include "View/Screen/PhoneVerification.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"

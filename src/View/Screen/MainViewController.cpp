@@ -4,6 +4,7 @@
 
 #include "Controller/APIHandler.h"
 #include "Controller/ProfileUpdate.h"
+#include "Controller/SupportForms.h"
 #include "Data/SDKConfig.h"
 #include "Data/UserData.h"
 #include "Orvek.h"
@@ -18,7 +19,7 @@
 #include "View/Screen/InfoCollectionViewCell.h"
 #include "View/Screen/MoneyErrorCollectionViewCell.h"
 #include "View/Screen/NotificationCollectionViewCell.h"
-#include "View/Screen/SupportForms.h"
+#include "View/Screen/SupportForm.h"
 #include "View/Screen/TagsCollectionViewCell.h"
 #include "View/Screen/TradeHistoryCollectionViewCell.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
@@ -530,7 +531,7 @@ bool MainViewController::fillGameError(const std::shared_ptr<CollectionViewCell>
   form->setDelegate(std::weak_ptr<GameErrorCollectionViewCellDelegate>(self()));
   form->setDataForCell(*supportForms_.game());
   if (auto description = form->tvGameError()) {
-    SupportForms::styleDescription(*description);
+    SupportForm::styleDescription(*description, SupportForm::kPanelDescriptionColor);
   }
   styleSupportButton(form->buttonOk());
   return true;

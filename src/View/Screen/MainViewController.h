@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Controller/SupportForms.h"
 #include "MenuModel.h"
 #include "NotificationModel.h"
 #include "View/PopUpPasswordViewControllerDelegate.h"
@@ -15,7 +16,6 @@
 #include "View/Screen/InfoCollectionViewCellDelegate.h"
 #include "View/Screen/MoneyErrorCollectionViewCellDelegate.h"
 #include "View/Screen/NotificationCollectionViewCellDelegate.h"
-#include "View/Screen/SupportForms.h"
 #include "View/Screen/UpdateInfoCollectionViewCellDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/CollectionViewDataSource.h"

@@ -120,6 +120,13 @@ void SupportForm::store(const char* key, const std::string& text) {
   dict_->insert_or_assign(key, text);
 }
 
+void SupportForm::styleDescription(platform::ui::PlaceholderTextView& description,
+                                   const char* textColor) {
+  const auto utility = XUtility::getInstance();
+  description.setPlaceholderColor(utility->colorWithHexString(kPlaceholderColor));
+  description.setTextColor(utility->colorWithHexString(textColor));
+}
+
 void SupportForm::padFields() const {
   for (const Entry& entry : fields_) {
     if (auto field = entry.field.lock()) {

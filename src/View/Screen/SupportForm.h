@@ -47,6 +47,10 @@ class SupportForm {
   static constexpr const char* kDescriptionPlaceholder =
       "Bạn vui lòng mô tả chi tiết và chính xác để được hỗ trợ tốt nhất";
   static constexpr const char* kPlaceholderColor = "AAAAAA";
+  // The description's typed text reads on the ground of its form: white on the support screen's
+  // dark backdrop, and on the panel's white form the dark grey of the panel's other fields.
+  static constexpr const char* kScreenDescriptionColor = "FFFFFF";
+  static constexpr const char* kPanelDescriptionColor = "333333";
 
   using Dictionary = std::shared_ptr<platform::Dictionary>;
   using TextFieldPtr = std::shared_ptr<platform::ui::TextField>;
@@ -97,6 +101,11 @@ class SupportForm {
   // A field (or the description box) that ended editing writes its text under its key.
   void writeBack(const platform::ui::TextField& field);
   void writeBack(const platform::ui::TextView& description);
+
+  // The game forms' description box: the light grey placeholder, and typed text in `textColor`
+  // (one of the description colours above).
+  static void styleDescription(platform::ui::PlaceholderTextView& description,
+                               const char* textColor);
 
   // Each text field gets an empty 10 x 40 view before its text, shown always.
   void padFields() const;

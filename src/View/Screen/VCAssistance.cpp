@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "Controller/SupportForms.h"
 #include "Utility/EventNames.h"
 #include "Utility/ImageHelper.h"
 #include "View/Screen/CellAssistanceGoldError.h"
 #include "View/Screen/CellAssistanceHorizotal.h"
-#include "View/Screen/SupportForms.h"
+#include "View/Screen/SupportForm.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/packs/PlaceholderTextView.h"
@@ -116,7 +117,7 @@ std::shared_ptr<TableViewCell> VCAssistance::gameForm(TableView& tableView,
   // The form's own dictionary from now on: each end of editing lands in what the screen keeps.
   forms_.setGame(cell->dict());
   if (auto description = cell->tvGameError()) {
-    SupportForms::styleDescription(*description);
+    SupportForm::styleDescription(*description, SupportForm::kScreenDescriptionColor);
   }
   return cell;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "Controller/SupportForms.h"
 #include "View/Screen/CellAssistanceGoldErrorDelegate.h"
 #include "View/Screen/CellAssistanceHorizotalDelegate.h"
-#include "View/Screen/SupportForms.h"
 #include "View/Screen/VCBase.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/InterfaceOrientation.h"

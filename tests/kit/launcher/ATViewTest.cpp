@@ -149,14 +149,40 @@ TEST_F(ATViewTest, AnOpenerCancelsAFadeStillRunning) {
   EXPECT_FALSE(button()->isUserInteractionEnabled());
 }
 
-TEST_F(ATViewTest, OnlyTheButtonTakesTouches) {
-  platform::ui::testing::Driver driver(window_);
-  const auto onButton = driver.touch(platform::ui::TouchPhase::Began, button()->frame().center());
-  driver.touch(platform::ui::TouchPhase::Cancelled, button()->frame().center());
+// The game forwards every touch and handles those the window returns no view for.
+TEST_F(ATViewTest, OnlyTheKitsViewsTakeTouchesAndTheGameGetsTheRest) {
+  const platform::ui::Point gameArea{200, 100};
+  const auto onButton =
+      window_->sendTouch(platform::ui::TouchPhase::Began, button()->frame().center());
+  window_->sendTouch(platform::ui::TouchPhase::Cancelled, button()->frame().center());
   EXPECT_EQ(onButton, button());
-  EXPECT_EQ(driver.tapAt({200, 100}).hit, root_vc_->view()) << "the game gets the rest";
+  EXPECT_EQ(window_->tap(gameArea), nullptr) << "the game gets the rest";
   overlay()->hideATButton();
-  EXPECT_NE(driver.tapAt(button()->frame().center()).hit, button());
+  EXPECT_EQ(window_->tap(button()->frame().center()), nullptr) << "a hidden launcher takes none";
+
+  // An open screen takes every touch inside it, in a popover or presented, busy or not.
+  struct Case {
+    const char* name;
+    void (Orvek::*open)();
+  };
+  const Case cases[] = {{"login popover", &Orvek::showLoginScreen},
+                        {"support screen", &Orvek::showAssisstantScreen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (Orvek::getInstance().get()->*c.open)();
+    settle();
+    const auto hit = window_->tap(gameArea);
+    ASSERT_TRUE(hit);
+    EXPECT_NE(hit, root_vc_->view());
+    EXPECT_NE(hit, window_);
+    post(Event_ShowLoadingView);
+    EXPECT_TRUE(window_->tap(gameArea)) << "a busy screen still covers the game";
+    post(Event_HideLoadingView);
+    post(Event_ATCloseVC);
+    root_vc_->dismissViewController(false);
+    settle();
+    EXPECT_EQ(window_->tap(gameArea), nullptr) << "closed: the game's again";
+  }
 }
 
 TEST_F(ATViewTest, BusyIndicatorGivesInputBackToEveryScreenItBlocked) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace platform::ui::testing {
 namespace {
@@ -60,6 +61,55 @@ TEST_F(WindowTouchTest, TouchesReachTheFrontMostTakerAndPassThroughTheOverlay) {
   take();
   EXPECT_EQ(window->tap({30, 130}), sheet->view());
   EXPECT_EQ(take(), (Journal{"sheetView.began", "sheetView.ended"}));
+}
+
+// The README's set-up: a plain root controller whose view is the game's ground. A touch that
+// lands on no view of the window's screens is the game's, and nothing takes it; a modal screen
+// covers the game wherever it lies, also while it takes no touches.
+TEST_F(WindowTouchTest, APlainRootPassesTouchesToTheGameAndAPresentedScreenSwallowsThem) {
+  auto root = showRoot();
+  const Rect buttonFrame{0, 100, 60, 60};
+  const auto overlay = std::make_shared<Overlay>(window->bounds(), buttonFrame);
+  const auto button = std::make_shared<TouchLog>("button", buttonFrame, journal);
+  overlay->addSubview(button);
+  window->addSubview(overlay);
+  const auto card = std::make_shared<TouchLog>("card", Rect{100, 400, 100, 100}, journal);
+  root->view()->addSubview(card);
+
+  EXPECT_EQ(window->tap({200, 300}), nullptr) << "the game's ground";
+  EXPECT_EQ(window->sendTouch(TouchPhase::Began, {200, 300}), nullptr);
+  EXPECT_EQ(window->sendTouch(TouchPhase::Moved, {30, 130}), nullptr) << "no drag began";
+  EXPECT_EQ(window->sendTouch(TouchPhase::Ended, {30, 130}), nullptr);
+  EXPECT_EQ(take(), Journal{}) << "nothing was touched";
+  EXPECT_EQ(window->tap({30, 130}), button);
+  EXPECT_EQ(window->tap({150, 450}), card) << "views on the root hit-test as before";
+  take();
+
+  auto sheet = make("sheet");
+  sheet->setView(std::make_shared<TouchLog>("sheetView", Rect{}, journal));
+  root->presentViewController(sheet, false);
+  take();
+  for (const Point point : {Point{200, 300}, Point{150, 450}, Point{370, 660}}) {
+    EXPECT_EQ(window->tap(point), sheet->view()) << "the screen's backdrop takes it";
+  }
+  take();
+  // A busy screen takes no touches, yet still lies over the game.
+  sheet->view()->setUserInteractionEnabled(false);
+  EXPECT_EQ(window->tap({200, 300}), window);
+  EXPECT_EQ(take(), Journal{});
+  sheet->view()->setUserInteractionEnabled(true);
+  root->dismissViewController(false);
+  EXPECT_EQ(window->tap({200, 300}), nullptr) << "the screen has gone";
+
+  // A root whose touches are off (the kit busy over it) keeps them from the game too.
+  root->view()->setUserInteractionEnabled(false);
+  EXPECT_EQ(window->tap({150, 450}), window);
+  root->view()->setUserInteractionEnabled(true);
+
+  // A root view that handles touches itself (a background tap) takes them as before.
+  root->view()->addGestureRecognizer(
+      std::make_shared<TapGestureRecognizer>([](const std::shared_ptr<GestureRecognizer>&) {}));
+  EXPECT_EQ(window->tap({200, 300}), root->view());
 }
 
 }  // namespace

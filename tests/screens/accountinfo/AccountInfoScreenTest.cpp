@@ -282,6 +282,57 @@ TEST_F(AccountInfoScreenTest, EachContactStateHasItsOwnOperation) {
   }
 }
 
+// A contact row that notes which named state each fill sets, then sets it.
+class StateLog : public CellSecondInfo {
+ public:
+  void setUINoPhone() override {
+    calls.emplace_back("setUINoPhone");
+    CellSecondInfo::setUINoPhone();
+  }
+  void setUIInactivePhone() override {
+    calls.emplace_back("setUIInactivePhone");
+    CellSecondInfo::setUIInactivePhone();
+  }
+  void setUIActivePhone() override {
+    calls.emplace_back("setUIActivePhone");
+    CellSecondInfo::setUIActivePhone();
+  }
+  void setUINoMail() override {
+    calls.emplace_back("setUINoMail");
+    CellSecondInfo::setUINoMail();
+  }
+  void setUIInactiveMail() override {
+    calls.emplace_back("setUIInactiveMail");
+    CellSecondInfo::setUIInactiveMail();
+  }
+  void setUIActiveMail() override {
+    calls.emplace_back("setUIActiveMail");
+    CellSecondInfo::setUIActiveMail();
+  }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(AccountInfoScreenTest, TheFillSetsEachContactThroughItsNamedState) {
+  struct Case {
+    Contact phone;
+    Contact mail;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {Contact::Missing, Contact::Missing, {"setUINoPhone", "setUINoMail"}},
+      {Contact::Unverified, Contact::Verified, {"setUIInactivePhone", "setUIActiveMail"}},
+      {Contact::Verified, Contact::Unverified, {"setUIActivePhone", "setUIInactiveMail"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(nameOf(c.phone)) + " phone, " + nameOf(c.mail) + " e-mail");
+    setPlayer(c.phone, c.mail);
+    const auto cell = std::make_shared<StateLog>();
+    cell->setDataForCell(true);
+    EXPECT_EQ(cell->calls, c.calls);
+  }
+}
+
 TEST_F(AccountInfoScreenTest, RowHeightsFollowTheRowsAndRowsPastTheFifthTakeNoRoom) {
   struct Case {
     const char* name;

@@ -68,7 +68,7 @@ TEST_F(PanelSupportFormsTest, NewPanelShowsTheGameFormEmptyWithTodayAndTheSuppor
   auto description = cell->tvGameError();
   EXPECT_EQ(description->text(), "");
   EXPECT_EQ(description->placeholderColor(), hex("AAAAAA"));
-  EXPECT_EQ(description->textColor(), Color::whiteColor());
+  EXPECT_EQ(description->textColor(), hex("333333")) << "dark on the panel's white form";
   EXPECT_EQ(description->layer().cornerRadius, 5);
   EXPECT_EQ(description->layer().borderWidth, 1);
   EXPECT_EQ(description->layer().borderColor, hex("F7E920"));

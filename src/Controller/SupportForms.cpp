@@ -1,10 +1,8 @@
-#include "View/Screen/SupportForms.h"
+#include "Controller/SupportForms.h"
 
 #include "Controller/APIHandler.h"
+#include "Controller/ReplyMessage.h"
 #include "Utility/XUtility.h"
-#include "View/Screen/SupportForm.h"
-#include "platform/packs/PlaceholderTextView.h"
-#include "platform/ui/Color.h"
 
 namespace orvek {
 
@@ -41,19 +39,11 @@ void SupportForms::leavePurchaseForm(std::int32_t index, const Dictionary& dict)
   shown_ = index;
 }
 
-void SupportForms::styleDescription(platform::ui::PlaceholderTextView& description) {
-  description.setPlaceholderColor(
-      XUtility::getInstance()->colorWithHexString(SupportForm::kPlaceholderColor));
-  description.setTextColor(platform::ui::Color::whiteColor());
-}
-
 void SupportForms::send(const Dictionary& form) {
   APIHandler::getInstance()->processAssistance(
       platform::Value(*form), [](bool /*replied*/, const platform::Value& reply) {
         // Whatever the status: the server's text tells the player how it went.
-        if (const std::string* message = reply["msg"].string()) {
-          XUtility::getInstance()->showAlertBoxInView(nullptr, *message);
-        }
+        XUtility::getInstance()->showAlertBoxInView(nullptr, ReplyMessage::of(reply));
       });
 }
 

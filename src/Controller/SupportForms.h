@@ -5,10 +5,6 @@
 
 #include "platform/foundation/Value.h"
 
-namespace platform::ui {
-class PlaceholderTextView;
-}  // namespace platform::ui
-
 namespace orvek {
 
 // The pair of support forms a support screen or the main panel's support tab offers, as their
@@ -48,9 +44,6 @@ class SupportForms {
   // from its own values and a game request never carries a payment's kind or transaction code.
   void leaveGameForm(std::int32_t index, const Dictionary& dict);
   void leavePurchaseForm(std::int32_t index, const Dictionary& dict);
-
-  // The game forms' description box: light grey placeholder, white text.
-  static void styleDescription(platform::ui::PlaceholderTextView& description);
 
  private:
   Dictionary keep(const Dictionary& dict) const;

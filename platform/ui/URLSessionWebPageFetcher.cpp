@@ -37,7 +37,9 @@ void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion comple
   request.setFollowsRedirects(false);
   auto decode = [](const URLResponse& response) -> std::optional<Value> {
     if (!response.redirectURL().empty()) {
-      return Value(Dictionary{{kRedirectKey, response.redirectURL()}});
+      Dictionary redirect;
+      redirect[kRedirectKey] = Value(response.redirectURL());
+      return Value(std::move(redirect));
     }
     if (response.statusCode() < 200 || response.statusCode() >= 300) {
       return std::nullopt;

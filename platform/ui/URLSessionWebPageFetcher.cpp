@@ -21,9 +21,6 @@ bool isWebAddress(std::string_view address) {
   return hasScheme(address, "https://") || hasScheme(address, "http://");
 }
 
-// Where a decoded redirect keeps the next address; a decoded page is its text alone.
-constexpr const char* kRedirectKey = "redirect";
-
 }  // namespace
 
 void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion completion) {
@@ -37,9 +34,8 @@ void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion comple
   request.setFollowsRedirects(false);
   auto decode = [](const URLResponse& response) -> std::optional<Value> {
     if (!response.redirectURL().empty()) {
-      Dictionary redirect;
-      redirect[kRedirectKey] = Value(response.redirectURL());
-      return Value(std::move(redirect));
+      // A redirect decodes as an address, a page as its text.
+      return Value(URL{response.redirectURL()});
     }
     if (response.statusCode() < 200 || response.statusCode() >= 300) {
       return std::nullopt;
@@ -51,9 +47,8 @@ void URLSessionWebPageFetcher::fetch(const platform::URL& url, Completion comple
       [completion = std::move(completion)](std::optional<Value> decoded) {
         if (const std::string* text = decoded ? decoded->string() : nullptr) {
           completion(Page::shown(*text));
-        } else if (const std::string* next =
-                       decoded ? (*decoded)[kRedirectKey].string() : nullptr) {
-          completion(Page::redirected(URL{*next}));
+        } else if (const URL* next = decoded ? decoded->url() : nullptr) {
+          completion(Page::redirected(*next));
         } else {
           completion(Page::failed("the page could not be loaded"));
         }

@@ -26,10 +26,12 @@ if ! command -v clang++ > /dev/null ||
   exit 0
 fi
 
-# Only the fuzz targets and the libraries they link are built here.
+# Only the fuzz targets and the libraries they link are built here, several sources to a unit (a
+# unity build, about three times faster): the ASan build compiles each source on its own.
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVEK_SANITIZE=ON -DORVEK_BUILD_FUZZ=ON -DORVEK_BUILD_TESTS=OFF -DORVEK_BUILD_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON \
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target fuzz_all
 

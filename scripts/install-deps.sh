@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ pkg-config ccache
+  # lld links the test programs several times faster than the default linker.
+  lld
   # clang and its runtimes (libFuzzer among them) build the fuzz targets.
   clang libclang-rt-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev libicu-dev

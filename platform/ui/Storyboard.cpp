@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kSceneKeys[] = {"class", "view", "rootViewController"};
 
-std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace
 
 Storyboard::Storyboard(Key, std::string name, StoryboardLoader loader)
@@ -56,16 +52,18 @@ LoadResult<ViewController> Storyboard::instantiateScene(std::string_view identif
   using Result = LoadResult<ViewController>;
   const platform::Value& scene = scenes()[identifier];
   if (scene.isNil()) {
-    return Result::failure(loader_.message({}, "no scene with identifier " + inQuotes(identifier)));
+    return Result::failure(
+        loader_.message({}, "no scene with identifier " + StoryboardLoader::quoted(identifier)));
   }
-  const std::string context = "scene " + inQuotes(identifier);
+  const std::string context = "scene " + StoryboardLoader::quoted(identifier);
   const auto* fields = scene.dictionary();
   if (!fields) {
     return Result::failure(loader_.message(context, "a scene must be a JSON object"));
   }
   for (const auto& [key, value] : *fields) {
     if (std::find(std::begin(kSceneKeys), std::end(kSceneKeys), key) == std::end(kSceneKeys)) {
-      return Result::failure(loader_.message(context, "unknown key " + inQuotes(key)));
+      return Result::failure(
+          loader_.message(context, "unknown key " + StoryboardLoader::quoted(key)));
     }
   }
   const auto* className = scene["class"].string();
@@ -74,8 +72,8 @@ LoadResult<ViewController> Storyboard::instantiateScene(std::string_view identif
   }
   auto controller = loader_.registry().makeController(*className);
   if (!controller) {
-    return Result::failure(
-        loader_.message(context, "unknown controller class " + inQuotes(*className)));
+    return Result::failure(loader_.message(
+        context, "unknown controller class " + StoryboardLoader::quoted(*className)));
   }
 
   if (const platform::Value& root = scene["rootViewController"]; !root.isNil()) {
@@ -87,8 +85,8 @@ LoadResult<ViewController> Storyboard::instantiateScene(std::string_view identif
     }
     if (*rootIdentifier == identifier ||
         std::find(chain.begin(), chain.end(), *rootIdentifier) != chain.end()) {
-      return Result::failure(
-          loader_.message(context, "the scene " + inQuotes(*rootIdentifier) + " contains itself"));
+      return Result::failure(loader_.message(
+          context, "the scene " + StoryboardLoader::quoted(*rootIdentifier) + " contains itself"));
     }
     chain.emplace_back(identifier);
     auto rootController = instantiateScene(*rootIdentifier, chain);

@@ -581,6 +581,10 @@ std::string StoryboardLoader::message(std::string_view context, std::string_view
   return out;
 }
 
+std::string StoryboardLoader::quoted(std::string_view name) {
+  return inQuotes(name);
+}
+
 // --- CellMaker ---
 
 CellMaker::CellMaker(StoryboardLoader loader, const Value& node, StoryboardLoader::CellKind kind,

@@ -141,6 +141,8 @@ class StoryboardLoader {
 
   // "<file>, <context>: <what>", or "<file>: <what>" without a context.
   std::string message(std::string_view context, std::string_view what) const;
+  // A name as messages show it, in double quotes.
+  static std::string quoted(std::string_view name);
 
  private:
   std::shared_ptr<const platform::Value> document_;

@@ -23,24 +23,15 @@ using platform::Dictionary;
 using platform::List;
 using platform::Value;
 using testing::Answer;
+using testing::isEncodedPassword;
+using testing::kDeviceInfo;
 using testing::RecordedRequest;
 using testing::RoadFixture;
 using Keys = std::vector<std::string>;
 
-const std::string kDeviceInfo = std::string(R"({"deviceId":")") + testing::kAdsId +
-                                R"(","osName":"IOS","osVersion":"8.0","appName":"Demo Game",)" +
-                                R"("appVersion":"1.2.3"})";
-
 const Value kLoginReply =
     Dictionary{{"status", 1},          {"msg", ""},    {"accessToken", "tok-abc"}, {"id", "42"},
                {"username", "player"}, {"coin", "250"}};
-
-bool isEncodedPassword(const std::string& sent, const std::string& base64) {
-  if (sent.size() != 5 + base64.size() || sent.substr(5) != base64) {
-    return false;
-  }
-  return std::all_of(sent.begin(), sent.begin() + 5, [](char c) { return c >= 'a' && c <= 'z'; });
-}
 
 class LoginRoadTest : public RoadFixture {
  protected:

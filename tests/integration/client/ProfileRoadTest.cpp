@@ -23,6 +23,9 @@ using platform::Dictionary;
 using platform::List;
 using platform::Value;
 using testing::Answer;
+using testing::Heard;
+using testing::isEncodedPassword;
+using testing::kDeviceInfo;
 using testing::RecordedRequest;
 using testing::RoadFixture;
 using Keys = std::vector<std::string>;
@@ -30,25 +33,6 @@ using Pairs = std::vector<RecordedRequest::Pair>;
 
 constexpr const char* kToken = "tok-P";
 const std::string kKey = testing::kAppKey;
-const std::string kDeviceInfo = std::string(R"({"deviceId":")") + testing::kAdsId +
-                                R"(","osName":"IOS","osVersion":"8.0","appName":"Demo Game",)" +
-                                R"("appVersion":"1.2.3"})";
-
-// A password as it travels: five random a-z letters, then the Base64 of the text.
-bool isEncodedPassword(const std::string& sent, const std::string& base64) {
-  if (sent.size() != 5 + base64.size() || sent.substr(5) != base64) {
-    return false;
-  }
-  return std::all_of(sent.begin(), sent.begin() + 5, [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-// What one completion heard.
-struct Heard {
-  int calls = 0;
-  bool success = false;
-  Value reply;
-};
-
 using Call = std::function<void(APIHandler&, const Value&, APIHandler::Completion)>;
 
 const Call kForgot = [](APIHandler& h, const Value& p, APIHandler::Completion c) {

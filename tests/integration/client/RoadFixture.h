@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,11 +15,32 @@
 #include "kit/client/KitFixture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLSession.h"
+#include "platform/foundation/Value.h"
 
 namespace orvek::testing {
 
 inline constexpr const char* kAppId = "app-1";
 inline constexpr const char* kAppKey = "s3cret-key";
+
+// The device the fixture's kit describes to the server when it logs in.
+inline const std::string kDeviceInfo =
+    std::string(R"({"deviceId":")") + kAdsId +
+    R"(","osName":"IOS","osVersion":"8.0","appName":"Demo Game",)" + R"("appVersion":"1.2.3"})";
+
+// A password as it travels: five random a-z letters, then the Base64 of the text.
+inline bool isEncodedPassword(const std::string& sent, const std::string& base64) {
+  if (sent.size() != 5 + base64.size() || sent.substr(5) != base64) {
+    return false;
+  }
+  return std::all_of(sent.begin(), sent.begin() + 5, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// What one completion heard.
+struct Heard {
+  int calls = 0;
+  bool success = false;
+  platform::Value reply;
+};
 
 // The kit set up against a recording server on loopback, with the app id and key given as the
 // facade's set-up gives them.

@@ -19,17 +19,11 @@ using platform::Dictionary;
 using platform::List;
 using platform::Value;
 using testing::Answer;
+using testing::Heard;
 using testing::RecordedRequest;
 using testing::RoadFixture;
 using Keys = std::vector<std::string>;
 using Pairs = std::vector<RecordedRequest::Pair>;
-
-// What one completion heard.
-struct Heard {
-  int calls = 0;
-  bool success = false;
-  Value reply;
-};
 
 // One command of the client, called with a payload and a completion.
 using Call = std::function<void(APIHandler&, const Value&, APIHandler::Completion)>;

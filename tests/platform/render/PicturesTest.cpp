@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 #include "platform/render/PngFile.h"
@@ -37,9 +38,6 @@ using platform::ui::ImageView;
 using platform::ui::Pixel;
 using platform::ui::Rect;
 using platform::ui::Size;
-
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
 
 // Red over blue, `width` x `height` pixels.
 Bitmap redOverBlue(int width, int height) {

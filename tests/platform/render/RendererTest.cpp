@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/render/PngFile.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
@@ -31,12 +32,6 @@ using platform::ui::Color;
 using platform::ui::Pixel;
 using platform::ui::Rect;
 using platform::ui::View;
-
-constexpr Pixel kClear{0, 0, 0, 0};
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kWhite{255, 255, 255, 255};
 
 std::shared_ptr<View> box(Rect frame, std::optional<Color> color = {}) {
   auto view = std::make_shared<View>(frame);

@@ -19,41 +19,6 @@
 
 namespace platform::ui::testing {
 
-// A controller that writes every lifecycle call it hears into a shared journal as
-// "<name>.<call>", so a test can check the exact order across several controllers.
-class Recorder : public ViewController {
- public:
-  Recorder(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
-
-  std::string className() const override { return name_; }
-
-  void viewDidLoad() override { note("didLoad"); }
-  void viewWillAppear(bool animated) override { note(animated ? "willAppear*" : "willAppear"); }
-  void viewDidAppear(bool animated) override { note(animated ? "didAppear*" : "didAppear"); }
-  void viewWillDisappear(bool animated) override {
-    note(animated ? "willDisappear*" : "willDisappear");
-  }
-  void viewDidDisappear(bool animated) override {
-    note(animated ? "didDisappear*" : "didDisappear");
-  }
-  void willMoveToParentViewController(const std::shared_ptr<ViewController>& parent) override {
-    note(parent ? "willMoveTo(" + parent->className() + ")" : "willMoveTo(none)");
-  }
-  void didMoveToParentViewController(const std::shared_ptr<ViewController>& parent) override {
-    note(parent ? "didMoveTo(" + parent->className() + ")" : "didMoveTo(none)");
-  }
-  void willAnimateRotationToInterfaceOrientation(InterfaceOrientation orientation,
-                                                 double /*duration*/) override {
-    note("rotate(" + std::to_string(static_cast<int>(orientation)) + ")");
-  }
-
- private:
-  void note(const std::string& call) { journal_.push_back(name_ + "." + call); }
-
-  std::string name_;
-  Journal& journal_;
-};
-
 // A key window over a clean platform, captured log lines (DriverTest), and a journal of
 // lifecycle calls.
 class ControllerTest : public DriverTest {

@@ -31,9 +31,6 @@ using platform::ui::NavigationController;
 constexpr int kTitleBarSection = 0;
 constexpr int kPackageSection = 1;
 
-const Package kGold{"vn.kestova.gold1", "https://cdn.example.vn/gold1.png", "22.000 đ", "100"};
-const Package kCard{"card-50", "https://cdn.example.vn/card.png", "50.000 đ", "250", 1};
-const Package kGems{"vn.kestova.gems", "https://cdn.example.vn/gems.png", "45.000 đ", "210"};
 const Package kRuby{"vn.kestova.ruby", "https://cdn.example.vn/ruby.png", "99.000 đ", "500"};
 constexpr const char* kCurrencyUrl = "https://cdn.example.vn/xu.png";
 

@@ -25,6 +25,12 @@ struct Package {
   std::int64_t type = PaymentPackageData::kPaymentTypeIAP;
 };
 
+// Two store packages and a card package, as a catalogue lists them.
+inline const Package kGold{"vn.kestova.gold1", "https://cdn.example.vn/gold1.png", "22.000 đ",
+                           "100"};
+inline const Package kCard{"card-50", "https://cdn.example.vn/card.png", "50.000 đ", "250", 1};
+inline const Package kGems{"vn.kestova.gems", "https://cdn.example.vn/gems.png", "45.000 đ", "210"};
+
 // The panel's fixture with the package catalogue and the store's products under the test's
 // control.
 class StoreFixture : public PanelFixture {

@@ -42,9 +42,6 @@ class StoreGridTest : public StoreFixture {
   }
 };
 
-const Package kGold{"vn.kestova.gold1", "https://cdn.example.vn/gold1.png", "22.000 đ", "100"};
-const Package kCard{"card-50", "https://cdn.example.vn/card.png", "50.000 đ", "250", 1};
-const Package kGems{"vn.kestova.gems", "https://cdn.example.vn/gems.png", "45.000 đ", "210"};
 const Package kNoPicture{"vn.kestova.bare", "", "99.000 đ", "500"};
 
 TEST_F(StoreGridTest, ShowsTheInAppPackagesInCatalogueOrderAndNothingElse) {

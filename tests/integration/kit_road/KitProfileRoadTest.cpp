@@ -29,7 +29,7 @@ struct Heard {
   Value reply;
 };
 
-class ProfileRoadTest : public KitRoadFixture {
+class KitProfileRoadTest : public KitRoadFixture {
  protected:
   void configure(server::AccountServerOptions& options) override {
     server::SeedAccount recoverer;
@@ -72,7 +72,7 @@ void expectStatus(const Heard& heard, int status, std::string_view message) {
 
 // The profile form, the e-mail and phone verifications and the older update screen's form, each
 // as the screens send them, change the player's account on the server.
-TEST_F(ProfileRoadTest, ProfileAndContactVerificationsReachTheServer) {
+TEST_F(KitProfileRoadTest, ProfileAndContactVerificationsReachTheServer) {
   ASSERT_NO_FATAL_FAILURE(logInSeededPlayer());
   const std::string email = "minh@example.com";
   const std::string phone = "0912345678";
@@ -142,7 +142,7 @@ TEST_F(ProfileRoadTest, ProfileAndContactVerificationsReachTheServer) {
 
 // A player who lost the password gets a new one by e-mail, or by text message after a one-time
 // code, and logs in with it.
-TEST_F(ProfileRoadTest, LostPasswordIsRecoveredByEmailOrByPhone) {
+TEST_F(KitProfileRoadTest, LostPasswordIsRecoveredByEmailOrByPhone) {
   const Heard unknown = call([](APIHandler& h, APIHandler::Completion done) {
     h.processForgotPassword(Dictionary{{"loginType", 2}, {"email", "nobody@example.com"}},
                             std::move(done));

@@ -32,7 +32,7 @@ std::size_t transactionsInReceipt(const platform::services::SandboxStore& store)
   return transactions ? transactions->size() : 0;
 }
 
-class PaymentRoadTest : public KitRoadFixture {
+class KitPaymentRoadTest : public KitRoadFixture {
  protected:
   void SetUp() override {
     KitRoadFixture::SetUp();
@@ -45,7 +45,7 @@ class PaymentRoadTest : public KitRoadFixture {
 // A package bought through the sandbox store: the receipt goes to the server as "payment_4",
 // which credits the coins once; the kit finishes the store's transaction and pays the game. The
 // same receipt sent again is accepted without a second credit.
-TEST_F(PaymentRoadTest, StorePurchaseIsCreditedOnceAndFinished) {
+TEST_F(KitPaymentRoadTest, StorePurchaseIsCreditedOnceAndFinished) {
   ASSERT_TRUE(Orvek::getInstance()->setPaymentInfo("s1", "hero-9", "p-gold"));
   post(Request_BuyIAP, Dictionary{{"productId", kProduct}});
   ASSERT_TRUE(waitFor([&] { return !game().payments.empty(); }));
@@ -79,7 +79,7 @@ TEST_F(PaymentRoadTest, StorePurchaseIsCreditedOnceAndFinished) {
 // The server is out of reach when the store hands over the receipt: nothing is credited and the
 // purchase stays in the store's queue. At the next launch the store delivers it again, the kit
 // holds it until the silent login, then the server credits it and the purchase is finished.
-TEST_F(PaymentRoadTest, PurchaseWhoseReplyWasLostIsCreditedAfterTheNextLaunch) {
+TEST_F(KitPaymentRoadTest, PurchaseWhoseReplyWasLostIsCreditedAfterTheNextLaunch) {
   const int port = server().port();
   server().stop();
   post(Request_BuyIAP, Dictionary{{"productId", kProduct}});
@@ -108,7 +108,7 @@ TEST_F(PaymentRoadTest, PurchaseWhoseReplyWasLostIsCreditedAfterTheNextLaunch) {
 
 // Coin payments for the game's purchase target: the server debits the price when the balance
 // covers it; either way its message is shown and the balance it reports becomes the player's.
-TEST_F(PaymentRoadTest, CoinPaymentDebitsOnlyWhatTheBalanceCovers) {
+TEST_F(KitPaymentRoadTest, CoinPaymentDebitsOnlyWhatTheBalanceCovers) {
   struct Case {
     const char* paymentId;
     const char* message;

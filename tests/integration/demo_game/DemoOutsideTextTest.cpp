@@ -26,7 +26,7 @@ using orvek::testing::RecordingServer;
 constexpr const char* kForgedLine = "== 9. The road is complete";
 const std::string kHostileMessage = std::string("Sai\n") + kForgedLine + "\x1b[2J";
 
-constexpr const char* kPasswordVariable = "ORVEK_DEMO_OUTSIDE_TEXT_TEST_PASSWORD";
+constexpr const char* kOutsideTextPasswordVariable = "ORVEK_DEMO_OUTSIDE_TEXT_TEST_PASSWORD";
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -57,7 +57,7 @@ TEST(DemoOutsideTextTest, AServersWordsPrintEscapedInTheToastAndTheFailure) {
   orvek::testing::resetKit();
   const TemporaryFolder scratch;
   DemoBundle::write(scratch.path() / "Bundle", "app-1", "app-key", server.baseURL());
-  ASSERT_EQ(::setenv(kPasswordVariable, "pw", 1), 0);
+  ASSERT_EQ(::setenv(kOutsideTextPasswordVariable, "pw", 1), 0);
 
   std::string reason;
   ::testing::internal::CaptureStdout();
@@ -65,7 +65,7 @@ TEST(DemoOutsideTextTest, AServersWordsPrintEscapedInTheToastAndTheFailure) {
     Narrator narrator(false);
     try {
       DemoRun::run(DemoOptions::parse({"--bundle", (scratch.path() / "Bundle").string(), "--user",
-                                       "tester", "--password-env", kPasswordVariable}),
+                                       "tester", "--password-env", kOutsideTextPasswordVariable}),
                    narrator);
     } catch (const StepFailure& failure) {
       reason = failure.what();

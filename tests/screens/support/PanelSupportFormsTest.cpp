@@ -19,7 +19,6 @@ namespace {
 using platform::ui::Color;
 using platform::ui::DatePicker;
 
-constexpr int kSupportTab = 3;
 constexpr int kMessagesTab = 4;
 
 class PanelSupportFormsTest : public SupportFixture {

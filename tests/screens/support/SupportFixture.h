@@ -16,6 +16,9 @@
 
 namespace orvek::testing {
 
+// The panel's support tab, fourth in the strip of the panel the support suites open.
+inline constexpr int kSupportTab = 3;
+
 // The logged-in player of the panel suites, on a fixed day in GMT, with the support screen and
 // the panel's support forms at hand and "feedback" answered as each test says.
 class SupportFixture : public PanelFixture {

@@ -21,7 +21,6 @@ namespace {
 using platform::ui::Bitmap;
 using platform::ui::Pixel;
 
-constexpr int kSupportTab = 3;
 constexpr double kScale = 2;
 
 double lightness(const Pixel& pixel) {

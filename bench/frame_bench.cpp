@@ -7,13 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/FrameRatios.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Color.h"
@@ -56,13 +54,7 @@ Screen screenWithLabels() {
 }
 
 void BM_CopyFrameBytes(benchmark::State& state) {
-  const std::vector<std::uint8_t> from(750u * 1334u * 4u, 7);
-  std::vector<std::uint8_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  orvek::bench::copyFrameBytes(state);
 }
 BENCHMARK(BM_CopyFrameBytes)->Unit(benchmark::kMicrosecond);
 
@@ -102,42 +94,14 @@ void BM_TwentyLabelsRedrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyLabelsRedrawn)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double copy = times_["BM_CopyFrameBytes"];
-    if (!(copy > 0)) {
-      return;
-    }
-    const auto ratio = [&](const char* name, const char* label, double goal) {
-      if (const auto found = times_.find(name); found != times_.end()) {
-        std::cout << label << ": " << found->second / copy << "x the copy (goal at most " << goal
-                  << "x)\n";
-      }
-    };
-    std::cout << "copying one frame's bytes (750 x 1334 RGBA): " << copy << " us\n";
-    ratio("BM_UnchangedFrame", "unchanged frame", 0.5);
-    ratio("BM_LauncherMovedOnePoint", "launcher moved one point", 2);
-    ratio("BM_TwentyLabelsRedrawn", "twenty labels redrawn", 30);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvek::bench::FrameRatioReporter reporter(
+      "BM_CopyFrameBytes", {{"BM_UnchangedFrame", "unchanged frame", 0.5},
+                            {"BM_LauncherMovedOnePoint", "launcher moved one point", 2},
+                            {"BM_TwentyLabelsRedrawn", "twenty labels redrawn", 30}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

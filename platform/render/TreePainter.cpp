@@ -175,12 +175,24 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   // (its alpha is its strength); everything else of the view fades with it.
   faded(view.alpha(), [&] { drawShadow(view, bounds); });
   clip();
-  drawContent(view, bounds);
+  if (!blurs_ || !blurs_->paint(context_, view)) {
+    drawContent(view, bounds);
+    if (blurs_) {
+      blurs_->keep(context_, view, bounds);
+    }
+  }
   faded(view.alpha(), [&] {
     drawLayer(view, bounds);
     drawSubviews(view);
     border();
   });
+}
+
+bool TreePainter::drawsLayer(const View& view) {
+  const auto& layer = view.layer();
+  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  return (background && background->alpha > 0) ||
+         (layer.borderWidth > 0 && layer.borderColor.alpha > 0) || !layer.sublayers.empty();
 }
 
 std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/BlurCache.h"
 #include "platform/render/CairoHandles.h"
 #include "platform/render/ImagePainter.h"
 #include "platform/ui/Painter.h"
@@ -24,8 +25,10 @@ class TreePainter : public platform::ui::Painter {
       : context_(context), undrawn_(std::move(undrawn)) {}
   // Draws only the views whose recorded drawn area (View::drawnArea, in the root's coordinates)
   // meets `cull`: a picture redrawn in part skips whatever lies outside that part.
-  TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull)
-      : context_(context), undrawn_(std::move(undrawn)), cull_(cull) {}
+  // Blurs with a picture in `blurs` are painted from it, and the others kept there once drawn.
+  TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull,
+              BlurCache& blurs)
+      : context_(context), undrawn_(std::move(undrawn)), cull_(cull), blurs_(&blurs) {}
 
   // Says once per kind, in the log, that a view's content could not be drawn: a picture drawn
   // every frame must not fill the log.
@@ -33,6 +36,8 @@ class TreePainter : public platform::ui::Painter {
   // Whether `view` in `frame` is drawn at all: shown, not transparent, and placed where the
   // drawing library can follow.
   static bool isDrawn(const platform::ui::View& view, const platform::ui::Rect& frame);
+  // Whether the view's layer draws anything: a background that shows, a border, sublayers.
+  static bool drawsLayer(const platform::ui::View& view);
   // The rect a view's shadow covers, in its own coordinates; nothing when it casts none.
   static std::optional<platform::ui::Rect> shadowArea(const platform::ui::View& view,
                                                       const platform::ui::Rect& bounds);
@@ -79,6 +84,7 @@ class TreePainter : public platform::ui::Painter {
   cairo_t* context_;
   UndrawnKind undrawn_;
   std::optional<platform::ui::Rect> cull_;
+  BlurCache* blurs_ = nullptr;
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
   // recorded area: culling stops while they are drawn.
   bool culling_ = true;

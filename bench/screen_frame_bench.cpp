@@ -27,6 +27,8 @@
 #include <orvek/Kit.h>
 
 #include "bench/FrameRatios.h"
+#include "platform/render/PngFile.h"
+#include <cstdlib>
 #include "examples/demo-game/DemoBundle.h"
 #include "examples/demo-game/EmbeddedServer.h"
 #include "examples/demo-game/Player.h"
@@ -85,13 +87,23 @@ class KitScene {
     }
     return done();
   }
-  // The pump without the draw, then the draw alone timed: what the frame cost to draw.
-  double timedFrame() {
+  // The pump without the draw, then the draw alone timed: what the frame cost to draw, in
+  // seconds. `changed` adds the pixels the frame changed (what the game uploads).
+  double timedFrame(double& changed) {
     platform::RunLoop::main().advance(kFrameSeconds);
     platform::RunLoop::main().runOnce();
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(frames_->draw().changed);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const platform::ui::Rect rect = frames_->draw().changed;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    changed += rect.width() * rect.height();
+    if (std::getenv("DUMP")) {
+      static int n = 0;
+      std::cerr << "frame " << n << " changed " << rect.minX() << "," << rect.minY() << " " << rect.width() << "x" << rect.height() << " " << seconds * 1e6 << "us\n";
+      if (n < 3) platform::render::PngFile::write(frames_->frame().bitmap, "/tmp/dump" + std::to_string(n) + ".png");
+      ++n;
+    }
+    return seconds;
   }
 
   std::shared_ptr<View> shown(const std::string& name) const { return player_->shownNamed(name); }
@@ -101,7 +113,10 @@ class KitScene {
 
   bool openLoginScreen() {
     orvek::Orvek::getInstance()->showLoginScreen();
-    return frameUntil([&] { return shown("tfUserName") != nullptr; });
+    const bool shownNow = frameUntil([&] { return shown("tfUserName") != nullptr; });
+    // The screen's configuration reply and the launcher's fade have come and gone.
+    settle();
+    return shownNow;
   }
   bool logIn() {
     if (loggedIn_) {
@@ -148,12 +163,30 @@ void BM_CopyFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFrameBytes)->Unit(benchmark::kMicrosecond);
 
+// The pixels each frame changed, on average, as the counter "changed_px".
+class ChangedPixels {
+ public:
+  explicit ChangedPixels(benchmark::State& state) : state_(state) {}
+  ~ChangedPixels() {
+    state_.counters["changed_px"] = benchmark::Counter(total_, benchmark::Counter::kAvgIterations);
+  }
+  ChangedPixels(const ChangedPixels&) = delete;
+  ChangedPixels& operator=(const ChangedPixels&) = delete;
+  // Times one frame's draw, as the iteration's time.
+  void timeFrame() { state_.SetIterationTime(scene().timedFrame(total_)); }
+
+ private:
+  benchmark::State& state_;
+  double total_ = 0;
+};
+
 // Runs `change` before each frame and times the frame's draw.
 void timeFrames(benchmark::State& state, const std::function<void(int)>& change) {
+  ChangedPixels frames(state);
   int turn = 0;
   for (auto _ : state) {
     change(turn++);
-    state.SetIterationTime(scene().timedFrame());
+    frames.timeFrame();
   }
 }
 
@@ -194,6 +227,7 @@ BENCHMARK(BM_LauncherDragged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LauncherDragEnded(benchmark::State& state) {
   scene().closeScreens();
+  ChangedPixels frames(state);
   for (auto _ : state) {
     state.PauseTiming();
     const auto launcher = scene().launcher();
@@ -207,7 +241,7 @@ void BM_LauncherDragEnded(benchmark::State& state) {
     scene().frame();
     scene().window()->sendTouch(TouchPhase::Ended, {start.x + 60, start.y + 20});
     state.ResumeTiming();
-    state.SetIterationTime(scene().timedFrame());
+    frames.timeFrame();
     state.PauseTiming();
     scene().settle(30);
     state.ResumeTiming();
@@ -246,6 +280,7 @@ void BM_ToastShownAndGone(benchmark::State& state, bool gone) {
     return;
   }
   auto& bus = platform::NotificationCenter::defaultCenter();
+  ChangedPixels frames(state);
   for (auto _ : state) {
     state.PauseTiming();
     bus.post(orvek::Event_ShowToast, platform::Dictionary{{"msg", "Đăng nhập thành công"}});
@@ -255,7 +290,7 @@ void BM_ToastShownAndGone(benchmark::State& state, bool gone) {
       platform::RunLoop::main().advance(3.0);
     }
     state.ResumeTiming();
-    state.SetIterationTime(scene().timedFrame());
+    frames.timeFrame();
     state.PauseTiming();
     if (!gone) {
       scene().settle(20);
@@ -293,6 +328,7 @@ void BM_IdleAndTabs(benchmark::State& state, bool switching) {
     state.SkipWithError("the panel shows fewer than two tabs");
     return;
   }
+  ChangedPixels frames(state);
   for (auto _ : state) {
     state.PauseTiming();
     if (switching) {
@@ -300,7 +336,7 @@ void BM_IdleAndTabs(benchmark::State& state, bool switching) {
       scene().player().tap(tabs[static_cast<std::size_t>(turn++ % 2)]);
     }
     state.ResumeTiming();
-    state.SetIterationTime(scene().timedFrame());
+    frames.timeFrame();
     if (switching) {
       state.PauseTiming();
       scene().settle(10);

@@ -27,8 +27,6 @@
 #include <orvek/Kit.h>
 
 #include "bench/FrameRatios.h"
-#include "platform/render/PngFile.h"
-#include <cstdlib>
 #include "examples/demo-game/DemoBundle.h"
 #include "examples/demo-game/EmbeddedServer.h"
 #include "examples/demo-game/Player.h"
@@ -97,12 +95,6 @@ class KitScene {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     changed += rect.width() * rect.height();
-    if (std::getenv("DUMP")) {
-      static int n = 0;
-      std::cerr << "frame " << n << " changed " << rect.minX() << "," << rect.minY() << " " << rect.width() << "x" << rect.height() << " " << seconds * 1e6 << "us\n";
-      if (n < 3) platform::render::PngFile::write(frames_->frame().bitmap, "/tmp/dump" + std::to_string(n) + ".png");
-      ++n;
-    }
     return seconds;
   }
 

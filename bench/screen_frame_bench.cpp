@@ -6,7 +6,8 @@
 // frame as a multiple of the copy:
 // - idle: nothing changed (the launcher alone, the login screen, the main panel);
 // - dragged: the launcher moved one point a frame under the finger;
-// - drag ended: the frame after the finger lifts off the launcher;
+// - drag ended: the dearest frame from the finger lifting off the launcher to the end of its
+//   glide to the edge;
 // - typed: one key typed into the login screen's user name field;
 // - tab: a tab of the main panel touched (two tabs in turn);
 // - toast shown / gone: a toast over the login screen, the frame it shows and the frame after
@@ -166,6 +167,21 @@ class ChangedPixels {
   ChangedPixels& operator=(const ChangedPixels&) = delete;
   // Times one frame's draw, as the iteration's time.
   void timeFrame() { state_.SetIterationTime(scene().timedFrame(total_)); }
+  // Times `count` frames; the dearest is the iteration's time.
+  void timeDearest(int count) {
+    double dearest = 0;
+    double changedThen = 0;
+    for (int i = 0; i < count; ++i) {
+      double changed = 0;
+      const double seconds = scene().timedFrame(changed);
+      if (seconds > dearest) {
+        dearest = seconds;
+        changedThen = changed;
+      }
+    }
+    total_ += changedThen;
+    state_.SetIterationTime(dearest);
+  }
 
  private:
   benchmark::State& state_;
@@ -233,10 +249,8 @@ void BM_LauncherDragEnded(benchmark::State& state) {
     scene().frame();
     scene().window()->sendTouch(TouchPhase::Ended, {start.x + 60, start.y + 20});
     state.ResumeTiming();
-    frames.timeFrame();
-    state.PauseTiming();
-    scene().settle(30);
-    state.ResumeTiming();
+    // The lift, the glide to the edge and its end.
+    frames.timeDearest(30);
   }
 }
 BENCHMARK(BM_LauncherDragEnded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
@@ -355,7 +369,7 @@ int main(int argc, char** argv) {
        {"BM_IdleLoginScreen", "idle, the login screen", 0.5},
        {"BM_IdleAndTabs/idle_panel", "idle, the main panel", 0.5},
        {"BM_LauncherDragged", "launcher dragged one point", 2},
-       {"BM_LauncherDragEnded", "the frame after a drag ends", 2},
+       {"BM_LauncherDragEnded", "the dearest frame after a drag ends", 2},
        {"BM_KeyTypedIntoLogin", "a key typed into the login screen", 2},
        {"BM_IdleAndTabs/tab_switch", "a panel tab touched", 30},
        {"BM_ToastShownAndGone/shown", "a toast shown over the login screen", 2},

@@ -18,6 +18,8 @@ using platform::ui::Color;
 using platform::ui::Rect;
 using platform::ui::View;
 
+constexpr double kPartScale = 2;
+
 std::shared_ptr<View> filled(const Rect& frame, const Color& color) {
   auto view = std::make_shared<View>(frame);
   view->setBackgroundColor(color);
@@ -29,12 +31,11 @@ std::shared_ptr<View> filled(const Rect& frame, const Color& color) {
 TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
   struct Case {
     std::string name;
-    double scale;
     // Fills the window and returns the change.
     std::function<std::function<void()>(View& window)> build;
   };
   const std::vector<Case> cases{
-      {"a view inside the rounded-off corner of a card that clips", 2,
+      {"a view inside the rounded-off corner of a card that clips",
        [](View& window) {
          auto card = filled(Rect(10, 10, 100, 100), Color::whiteColor());
          card->layer().cornerRadius = 30;
@@ -44,7 +45,7 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
          window.addSubview(card);
          return [inside] { inside->setBackgroundColor(Color::redColor()); };
        }},
-      {"a rounded edge the side of the change cuts through", 2,
+      {"a rounded edge the side of the change cuts through",
        [](View& window) {
          auto card = filled(Rect(10, 10, 100, 60), Color::blueColor());
          card->layer().cornerRadius = 25;
@@ -53,7 +54,7 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
          window.addSubview(small);
          return [small] { small->setBackgroundColor(Color::rgba(0, 1, 0, 0.3)); };
        }},
-      {"a sublayer below its view, the view moved", 2,
+      {"a sublayer below its view, the view moved",
        [](View& window) {
          auto view = filled(Rect(20, 20, 40, 20), Color::blueColor());
          platform::ui::Layer::Sublayer underline;
@@ -69,14 +70,14 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
     const auto window = std::make_shared<platform::ui::Window>(Rect(0, 0, 120, 90));
     window->setBackgroundColor(Color::white(0.9));
     const auto change = test.build(*window);
-    FrameRenderer renderer(window, test.scale);
+    FrameRenderer renderer(window, kPartScale);
     renderer.draw();
     change();
     const Frame& frame = renderer.draw();
     // Only what changed was drawn again.
     EXPECT_LT(frame.changed.width(), frame.bitmap.width());
     const auto difference =
-        RandomRepaint::compare(frame.bitmap, Renderer::render(*window, test.scale), 0);
+        RandomRepaint::compare(frame.bitmap, Renderer::render(*window, kPartScale), 0);
     EXPECT_EQ(difference.pixels, 0) << "first at " << difference.x << "," << difference.y;
   }
 }

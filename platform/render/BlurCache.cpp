@@ -45,7 +45,13 @@ bool BlurCache::paint(cairo_t* context, const View& view) const {
   const SavedState saved(context);
   // Device space: where the picture was taken from, whatever group the blur is drawn into now.
   cairo_identity_matrix(context);
+  // The picture holds the clips of the blur and its containers as they cut it (their soft
+  // edges blended with what lay below): only the part of the picture being redrawn is put back,
+  // not cut by them again.
+  cairo_reset_clip(context);
   cairo_new_path(context);
+  cairo_rectangle(context, damage_.minX(), damage_.minY(), damage_.width(), damage_.height());
+  cairo_clip(context);
   cairo_rectangle(context, entry.x, entry.y, cairo_image_surface_get_width(entry.picture.get()),
                   cairo_image_surface_get_height(entry.picture.get()));
   cairo_clip(context);

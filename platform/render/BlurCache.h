@@ -45,8 +45,10 @@ class BlurCache {
   // order brought up to date.
   std::vector<Entry*> live(const platform::ui::View& root);
 
-  // Paints the kept picture of `view` through `context`, within its current clip; false when
-  // there is none (the blur must be drawn).
+  // The pixels a frame redraws (device space), which a kept picture is put back into.
+  void setDamage(const platform::ui::Rect& pixels) { damage_ = pixels; }
+  // Paints the kept picture of `view` through `context` within the damage; false when there is
+  // none (the blur must be drawn).
   bool paint(cairo_t* context, const platform::ui::View& view) const;
   // Keeps what was just drawn for `view` in `bounds` (its own coordinates, the context's user
   // space), as far as the context's clip lets it show.
@@ -54,6 +56,7 @@ class BlurCache {
 
  private:
   std::unordered_map<const platform::ui::View*, Entry> entries_;
+  platform::ui::Rect damage_;
 };
 
 }  // namespace platform::render

@@ -75,9 +75,11 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
   const bool clips = view.clipsToBounds() || view.layer().masksToBounds;
   own = ExtentPainter::unite(own, clips ? ExtentPainter::intersect(content, placed) : content);
   const auto origin = view.bounds().origin;
+  // A clip's edge between pixels still lets a part of each pixel it crosses through: what is
+  // inside reaches those pixels, and pictures painted through the clip show there.
   return {ExtentPainter::intersect(own, at.clip),
           {{placed.minX() - origin.x, placed.minY() - origin.y},
-           clips ? ExtentPainter::intersect(at.clip, placed) : at.clip}};
+           clips ? wholePixels(ExtentPainter::intersect(at.clip, placed)) : at.clip}};
 }
 
 template <class AnyView>
@@ -299,14 +301,21 @@ const Frame& FrameRenderer::draw() {
 }
 
 void FrameRenderer::redraw(const Rect& pixels) {
+  canvas_->blurs.setDamage(pixels);
   cairo_t* context = canvas_->context.get();
   const SavedState saved(context);
   // The drawing library cuts every shape to the clip before it samples its edges, and a cut
   // across a row of pixels changes how that row is sampled: an edge cut at the sides of the damage
   // comes out a few levels off the whole picture's. Whole rows, cut only where the picture is,
   // sample as the whole picture does; they are drawn apart and only the damage is taken from them.
-  cairo_rectangle(context, 0, pixels.minY(), cairo_image_surface_get_width(canvas_->surface.get()),
-                  pixels.height());
+  // A cut across the top or bottom of a row can still move an edge's start by a rounding error:
+  // a few rows more on either side keep it off the damage.
+  constexpr double kRows = 2;
+  const double top = std::max(0.0, pixels.minY() - kRows);
+  const double bottom = std::min<double>(cairo_image_surface_get_height(canvas_->surface.get()),
+                                         pixels.maxY() + kRows);
+  cairo_rectangle(context, 0, top, cairo_image_surface_get_width(canvas_->surface.get()),
+                  bottom - top);
   cairo_clip(context);
   cairo_push_group(context);
   {

@@ -70,6 +70,11 @@ class ShadowCache {
     const Picture& picture = found->picture;
     const SavedState saved(context);
     cairo_identity_matrix(context);
+    cairo_new_path(context);
+    cairo_rectangle(context, x + picture.x, y + picture.y,
+                    cairo_image_surface_get_width(picture.surface.get()),
+                    cairo_image_surface_get_height(picture.surface.get()));
+    cairo_clip(context);
     cairo_set_source_surface(context, picture.surface.get(), x + picture.x, y + picture.y);
     cairo_paint(context);
     return true;

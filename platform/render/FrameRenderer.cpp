@@ -45,7 +45,9 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
                                           const Placement& at) {
   const Rect placed = moved(frame, at.offset);
   const Rect bounds(0, 0, frame.width(), frame.height());
-  Rect own = placed;
+  // A view that paints nothing of its own (a clear overlay as large as the screen) covers only
+  // what its subviews cover: fading it must not redraw the whole window.
+  Rect own = TreePainter::paintsLayer(view) ? placed : Rect();
   if (const auto shadow = TreePainter::shadowArea(view, bounds)) {
     own = ExtentPainter::unite(own, moved(*shadow, placed.origin));
   }
@@ -56,7 +58,7 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
     cairo_scale(canvas_->context.get(), scale_, scale_);
     cairo_translate(canvas_->context.get(), placed.minX(), placed.minY());
     ExtentPainter extents(canvas_->context.get(), [this](const View& side) {
-      return measure(side, side.frame(), {{}, kEverywhere});
+      return measure(side, values_.frame(side), {{}, kEverywhere});
     });
     view.draw(extents, bounds);
     content = moved(extents.extent(), placed.origin);
@@ -73,7 +75,7 @@ template <class AnyView>
 Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& at) {
   // A view of the tree keeps what it covers; one drawn outside it (a side view) is only measured.
   constexpr bool kRecords = !std::is_const_v<AnyView>;
-  if (!TreePainter::isDrawn(view, frame)) {
+  if (!TreePainter::isDrawn(view, frame, values_.alpha(view))) {
     if constexpr (kRecords) {
       forget(view);
     }
@@ -82,8 +84,8 @@ Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& a
   const Own own = ownArea(view, frame, at);
   Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
   for (const auto& child : view.subviews()) {
-    area = ExtentPainter::unite(area,
-                                measure(static_cast<AnyView&>(*child), child->frame(), own.inner));
+    area = ExtentPainter::unite(
+        area, measure(static_cast<AnyView&>(*child), values_.frame(*child), own.inner));
   }
   if constexpr (kRecords) {
     view.setDrawnArea(area);
@@ -106,14 +108,14 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at, 
     damage = ExtentPainter::unite(damage, now);
     return now;
   }
-  if (!TreePainter::isDrawn(view, frame)) {
+  if (!TreePainter::isDrawn(view, frame, values_.alpha(view))) {
     forget(view);
     return {};
   }
   const Own own = ownArea(view, frame, at);
   Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
   for (const auto& child : view.subviews()) {
-    area = ExtentPainter::unite(area, collect(*child, child->frame(), own.inner, damage));
+    area = ExtentPainter::unite(area, collect(*child, values_.frame(*child), own.inner, damage));
   }
   view.setDrawnArea(area);
   view.clearNeedsDisplay();
@@ -147,6 +149,22 @@ Rect FrameRenderer::inputDamage(bool always) {
   }
   input_ = input;
   return ExtentPainter::unite(damage, inputArea_);
+}
+
+Rect FrameRenderer::departureDamage() {
+  const auto departures = values_.departures(*window_);
+  if (departures.empty() && ExtentPainter::isEmpty(departureArea_)) {
+    return {};
+  }
+  // They show over the window's subviews, in the window's own coordinates.
+  const auto origin = window_->bounds().origin;
+  const Placement over{{-origin.x, -origin.y}, picture_};
+  Rect area;
+  for (const auto& departure : departures) {
+    area =
+        ExtentPainter::unite(area, measure(std::as_const(*departure.view), departure.frame, over));
+  }
+  return ExtentPainter::unite(std::exchange(departureArea_, area), area);
 }
 
 void FrameRenderer::widenForBlurs(const View& view, Rect& points, bool& grew) const {
@@ -199,6 +217,7 @@ bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
 
 const Frame& FrameRenderer::draw() {
   View::layoutTreeIfNeeded(*window_);
+  values_ = DrawnValues::presentation();
   const auto size = Renderer::pixelSize(*window_, scale_);
   frame_.changed = {};
   bool reshaped = false;
@@ -219,10 +238,11 @@ const Frame& FrameRenderer::draw() {
     drawnScale_ = scale_;
     measure(*window_, windowFrame, {root.offset, picture_});
     inputDamage(true);
+    departureDamage();
     damage = picture_;
   } else {
     // Nothing marked anywhere: the root says so alone.
-    const Rect input = inputDamage(false);
+    const Rect input = ExtentPainter::unite(inputDamage(false), departureDamage());
     if (!window_->subtreeNeedsDisplay() && ExtentPainter::isEmpty(input)) {
       return frame_;
     }
@@ -263,7 +283,7 @@ void FrameRenderer::redraw(const Rect& pixels) {
   cairo_scale(context, scale_, scale_);
   const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
                   pixels.height() / scale_);
-  TreePainter(context, TreePainter::reportUndrawnOnce, cull).drawRoot(*window_);
+  TreePainter(context, TreePainter::reportUndrawnOnce, cull, values_).drawRoot(*window_);
 }
 
 }  // namespace platform::render

@@ -67,8 +67,8 @@ void TreePainter::reportUndrawnOnce(const std::string& className) {
   }
 }
 
-bool TreePainter::isDrawn(const View& view, const Rect& frame) {
-  return !view.isHidden() && view.alpha() >= kInvisibleAlpha && isPlaceable(view, frame);
+bool TreePainter::isDrawn(const View& view, const Rect& frame, double alpha) {
+  return !view.isHidden() && alpha >= kInvisibleAlpha && isPlaceable(view, frame);
 }
 
 bool TreePainter::isCulled(const View& view) const {
@@ -89,8 +89,23 @@ void TreePainter::drawRoot(const View& view) {
   cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
   drawView(view);
   const bool culling = std::exchange(culling_, false);
+  drawDepartures(view);
   drawInputView(view);
   culling_ = culling;
+}
+
+void TreePainter::drawDepartures(const View& root) {
+  const auto departures = values_.departures(root);
+  if (departures.empty() || !isDrawn(root, root.frame(), values_.alpha(root))) {
+    return;
+  }
+  // In the root's own coordinates, where its subviews lie.
+  const SavedState saved(context_);
+  const auto origin = root.bounds().origin;
+  cairo_translate(context_, root.frame().minX() - origin.x, root.frame().minY() - origin.y);
+  for (const auto& departure : departures) {
+    drawView(*departure.view, departure.frame);
+  }
 }
 
 void TreePainter::drawInputView(const View& root) {
@@ -138,7 +153,8 @@ void TreePainter::faded(double alpha, const std::function<void()>& draw) {
 }
 
 void TreePainter::drawView(const View& view, const Rect& frame) {
-  if (!isDrawn(view, frame) || isCulled(view)) {
+  const double alpha = values_.alpha(view);
+  if (!isDrawn(view, frame, alpha) || isCulled(view)) {
     return;
   }
   const Rect bounds = boundsRect(frame);
@@ -161,7 +177,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
                          layer.borderColor);
   };
   if (!view.drawsOverPixelsBelow()) {
-    faded(view.alpha(), [&] {
+    faded(alpha, [&] {
       drawShadow(view, bounds);
       clip();
       drawLayer(view, bounds);
@@ -173,14 +189,21 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   }
   // A blur works on the pixels already below it, so it is never drawn into a group of its own
   // (its alpha is its strength); everything else of the view fades with it.
-  faded(view.alpha(), [&] { drawShadow(view, bounds); });
+  faded(alpha, [&] { drawShadow(view, bounds); });
   clip();
   drawContent(view, bounds);
-  faded(view.alpha(), [&] {
+  faded(alpha, [&] {
     drawLayer(view, bounds);
     drawSubviews(view);
     border();
   });
+}
+
+bool TreePainter::paintsLayer(const View& view) {
+  const auto& layer = view.layer();
+  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  return (background && !(background->alpha <= 0)) ||
+         (!(layer.borderWidth <= 0) && !(layer.borderColor.alpha <= 0)) || !layer.sublayers.empty();
 }
 
 std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds) {
@@ -299,7 +322,8 @@ void TreePainter::view(const View& view, platform::ui::Point origin) {
     return;
   }
   const SavedState saved(context_);
-  cairo_translate(context_, origin.x - view.frame().minX(), origin.y - view.frame().minY());
+  const Rect frame = values_.frame(view);
+  cairo_translate(context_, origin.x - frame.minX(), origin.y - frame.minY());
   const bool culling = std::exchange(culling_, false);
   drawView(view);
   culling_ = culling;

@@ -53,6 +53,9 @@ class FrameRendererTest : public testing::Test {
     shadowed->layer().shadowOffset = {0, 3};
     label->setText("Hello");
     label->setTextAlignment(platform::ui::TextAlignment::Center);
+    // Filled, so that each covers its frame: a view that fills nothing covers only what it draws.
+    label->setBackgroundColor(Color::whiteColor());
+    scroll->setBackgroundColor(Color::whiteColor());
     scroll->setClipsToBounds(true);
     scroll->setContentSize({80, 200});
     const auto content = std::make_shared<View>(Rect(10, 10, 40, 100));

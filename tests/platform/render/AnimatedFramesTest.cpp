@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Driver.h"
 
@@ -179,6 +180,20 @@ TEST_F(AnimatedFramesTest, FadesGlidesAndResizesAreDrawnAsTheyRunOverNoMoreThanW
     }
     expectAtRest();
   }
+}
+
+TEST_F(AnimatedFramesTest, AFadingBlurWeakensAsTheFadeRuns) {
+  const auto blur = std::make_shared<platform::ui::VisualEffectView>(
+      platform::ui::BlurEffectStyle::Dark, Rect(80, 280, 60, 60));
+  window->addSubview(blur);
+  const Bitmap strong = renderer.draw().bitmap;
+  ViewAnimation::animate(0.25, [&] { blur->setAlpha(0); });
+  const Bitmap none = Renderer::render(*window, kScale);
+  const Bitmap& halfWay = nextFrame(0.125).bitmap;
+  EXPECT_GT(differingPixels(halfWay, strong), 0);
+  EXPECT_GT(differingPixels(halfWay, none), 0);
+  nextFrame(0.125);
+  expectAtRest();
 }
 
 TEST_F(AnimatedFramesTest, AScreenPresentedWithAnimationRisesFromTheBottomAndGoesBackDown) {

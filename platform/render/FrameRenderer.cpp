@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/render/BlurCache.h"
 #include "platform/render/ExtentPainter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SurfaceConversion.h"
@@ -34,6 +35,7 @@ bool meets(const Rect& a, const Rect& b) {
 struct FrameRenderer::Canvas {
   SurfacePtr surface;
   ContextPtr context;
+  BlurCache blurs;
 };
 
 FrameRenderer::FrameRenderer(std::shared_ptr<View> window, double scale)
@@ -45,9 +47,9 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
                                           const Placement& at) {
   const Rect placed = moved(frame, at.offset);
   const Rect bounds(0, 0, frame.width(), frame.height());
-  // A view that paints nothing of its own (a clear overlay as large as the screen) covers only
-  // what its subviews cover: fading it must not redraw the whole window.
-  Rect own = TreePainter::paintsLayer(view) ? placed : Rect();
+  // A view that draws nothing of its own (a transparent container as large as the window) covers
+  // only what its subviews draw: a change to it costs theirs, not the window's.
+  Rect own = TreePainter::drawsLayer(view) ? placed : Rect();
   if (const auto shadow = TreePainter::shadowArea(view, bounds)) {
     own = ExtentPainter::unite(own, moved(*shadow, placed.origin));
   }
@@ -88,6 +90,10 @@ Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& a
         area, measure(static_cast<AnyView&>(*child), values_.frame(*child), own.inner));
   }
   if constexpr (kRecords) {
+    if (view.drawsOverPixelsBelow()) {
+      canvas_->blurs.note(view,
+                          wholePixels(ExtentPainter::intersect(moved(frame, at.offset), at.clip)));
+    }
     view.setDrawnArea(area);
     view.clearNeedsDisplay();
     view.takeRemovedAreas();
@@ -95,17 +101,18 @@ Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& a
   return area;
 }
 
-Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at, Rect& damage) {
+Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at,
+                            const PaintOrder& order, std::vector<Change>& changes) {
   if (!view.subtreeNeedsDisplay()) {
     return view.drawnArea();
   }
-  for (const Rect& removed : view.takeRemovedAreas()) {
-    damage = ExtentPainter::unite(damage, removed);
+  for (const View::RemovedArea& removed : view.takeRemovedAreas()) {
+    changes.push_back({removed.area, order.removedFrom(view, removed.nextSibling.lock())});
   }
   if (view.needsDisplay()) {
-    damage = ExtentPainter::unite(damage, view.drawnArea());
+    const Rect before = view.drawnArea();
     const Rect now = measure(view, frame, at);
-    damage = ExtentPainter::unite(damage, now);
+    changes.push_back({ExtentPainter::unite(before, now), order});
     return now;
   }
   if (!TreePainter::isDrawn(view, frame, values_.alpha(view))) {
@@ -114,8 +121,11 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at, 
   }
   const Own own = ownArea(view, frame, at);
   Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
-  for (const auto& child : view.subviews()) {
-    area = ExtentPainter::unite(area, collect(*child, values_.frame(*child), own.inner, damage));
+  const auto& subviews = view.subviews();
+  for (std::size_t index = 0; index < subviews.size(); ++index) {
+    const auto& child = subviews[index];
+    area = ExtentPainter::unite(
+        area, collect(*child, values_.frame(*child), own.inner, order.child(index), changes));
   }
   view.setDrawnArea(area);
   view.clearNeedsDisplay();
@@ -123,6 +133,9 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at, 
 }
 
 void FrameRenderer::forget(View& view) {
+  if (view.drawsOverPixelsBelow()) {
+    canvas_->blurs.forget(view);
+  }
   view.setDrawnArea({});
   view.clearNeedsDisplay();
   view.takeRemovedAreas();
@@ -167,18 +180,38 @@ Rect FrameRenderer::departureDamage() {
   return ExtentPainter::unite(std::exchange(departureArea_, area), area);
 }
 
-void FrameRenderer::widenForBlurs(const View& view, Rect& points, bool& grew) const {
-  const Rect area = view.drawnArea();
-  if (!meets(area, points)) {
-    return;
+Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
+  const auto blurs = canvas_->blurs.live(*window_);
+  const auto below = [&](const BlurCache::Entry& blur) {
+    return std::any_of(changes.begin(), changes.end(), [&](const Change& change) {
+      return meets(change.area, blur.area) && change.order.reaches(blur.order);
+    });
+  };
+  // Each round either leaves the damage as it is or grows it (or drops a picture), so it ends.
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    damage = wholePixels(damage);
+    for (BlurCache::Entry* blur : blurs) {
+      if (blur->picture && below(*blur)) {
+        blur->picture.reset();
+        changes.push_back({blur->area, blur->order});
+        grew = true;
+      }
+      if (!blur->picture && meets(damage, blur->area) &&
+          ExtentPainter::unite(damage, blur->area) != damage) {
+        damage = ExtentPainter::unite(damage, blur->area);
+        grew = true;
+      }
+    }
   }
-  if (view.drawsOverPixelsBelow() && ExtentPainter::unite(points, area) != points) {
-    points = ExtentPainter::unite(points, area);
-    grew = true;
-  }
-  for (const auto& child : view.subviews()) {
-    widenForBlurs(*child, points, grew);
-  }
+  return damage;
+}
+
+Rect FrameRenderer::wholePixels(const Rect& points) const {
+  const Rect pixels = pixelsOf(points);
+  return Rect(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
+              pixels.height() / scale_);
 }
 
 Rect FrameRenderer::pixelsOf(const Rect& points) const {
@@ -236,31 +269,31 @@ const Frame& FrameRenderer::draw() {
   if (whole) {
     drawnFrame_ = windowFrame;
     drawnScale_ = scale_;
+    canvas_->blurs.clear();
     measure(*window_, windowFrame, {root.offset, picture_});
     inputDamage(true);
     departureDamage();
     damage = picture_;
   } else {
     // Nothing marked anywhere: the root says so alone.
+    // Drawn over the whole tree: the picker in place of the keyboard, the screens sliding away.
     const Rect input = ExtentPainter::unite(inputDamage(false), departureDamage());
     if (!window_->subtreeNeedsDisplay() && ExtentPainter::isEmpty(input)) {
       return frame_;
     }
-    collect(*window_, windowFrame, {root.offset, picture_}, damage);
-    damage = ExtentPainter::unite(damage, input);
+    std::vector<Change> changes;
+    collect(*window_, windowFrame, {root.offset, picture_}, PaintOrder(), changes);
+    if (!ExtentPainter::isEmpty(input)) {
+      changes.push_back({input, PaintOrder::onTop()});
+    }
+    for (const Change& change : changes) {
+      damage = ExtentPainter::unite(damage, change.area);
+    }
     damage = ExtentPainter::intersect(damage, picture_);
     if (ExtentPainter::isEmpty(damage)) {
       return frame_;
     }
-    // Whole pixels, then any blur the redrawn part reaches, whole.
-    bool grew = true;
-    while (grew) {
-      grew = false;
-      const Rect pixels = pixelsOf(damage);
-      damage = Rect(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
-                    pixels.height() / scale_);
-      widenForBlurs(*window_, damage, grew);
-    }
+    damage = widenForBlurs(changes, damage);
   }
   const Rect pixels = pixelsOf(damage);
   if (ExtentPainter::isEmpty(pixels)) {
@@ -283,7 +316,8 @@ void FrameRenderer::redraw(const Rect& pixels) {
   cairo_scale(context, scale_, scale_);
   const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
                   pixels.height() / scale_);
-  TreePainter(context, TreePainter::reportUndrawnOnce, cull, values_).drawRoot(*window_);
+  TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
+      .drawRoot(*window_);
 }
 
 }  // namespace platform::render

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/render/DrawnValues.h"
 #include "platform/render/Frame.h"
+#include "platform/render/PaintOrder.h"
 #include "platform/ui/View.h"
 
 namespace platform::render {
@@ -17,7 +19,8 @@ namespace platform::render {
 // unchanged from its root alone, and its frame costs next to nothing. Otherwise the area each
 // marked view covered when last drawn (its subviews, shadow and blur included) and the area it
 // covers now are cleared and drawn again, clipped to their union, and only that part is
-// converted into the bitmap. The window's size or the scale changing draws everything again.
+// converted into the bitmap. A blur's picture is kept and drawn again only when something below
+// it changed. The window's size or the scale changing draws everything again.
 // The renderer keeps its bookkeeping in the views: one FrameRenderer per window.
 //
 // It draws what animates as it runs (DrawnValues::presentation): a view marks itself at each
@@ -58,27 +61,36 @@ class FrameRenderer {
   // of the subtree (and their marks cleared).
   template <class AnyView>
   platform::ui::Rect measure(AnyView& view, const platform::ui::Rect& frame, const Placement& at);
-  // Follows the marks down from `view`, adding to `damage` the old and new areas of what changed.
+  // An area to draw again, and where in the paint order what changed there lies.
+  struct Change {
+    platform::ui::Rect area;
+    PaintOrder order;
+  };
+  // Follows the marks down from `view` (at `order`), adding the old and new areas of what changed.
   platform::ui::Rect collect(platform::ui::View& view, const platform::ui::Rect& frame,
-                             const Placement& at, platform::ui::Rect& damage);
+                             const Placement& at, const PaintOrder& order,
+                             std::vector<Change>& changes);
   // A subtree that is not drawn: nothing of it is on the picture.
   void forget(platform::ui::View& view);
   // The picker drawn in place of the keyboard: its old and new areas when it came, went or changed.
   platform::ui::Rect inputDamage(bool always);
   // The views sliding away over the window: where they showed at the last frame and show now.
   platform::ui::Rect departureDamage();
-  // A blur reads the pixels below it over its whole area: redrawing part of that area redraws it
-  // all.
-  void widenForBlurs(const platform::ui::View& view, platform::ui::Rect& points, bool& grew) const;
+  // A blur whose picture is kept stays as it is unless something below it changed; one drawn
+  // anew reads the pixels below it over its whole area, which `damage` (whole pixels) then
+  // covers. Its change reaches the blurs above it in turn.
+  platform::ui::Rect widenForBlurs(std::vector<Change>& changes, platform::ui::Rect damage);
   platform::ui::Rect pixelsOf(const platform::ui::Rect& points) const;
+  // `points` grown to whole pixels, in points.
+  platform::ui::Rect wholePixels(const platform::ui::Rect& points) const;
   bool reshape(int width, int height, bool& reshaped);
   void redraw(const platform::ui::Rect& pixels);
 
   std::shared_ptr<platform::ui::View> window_;
   double scale_;
   Frame frame_;
-  // The drawing library's surface and context, kept between frames (not in this header, which
-  // a game reads without the library's).
+  // The drawing library's surface and context, and the blurs' pictures, kept between frames (not
+  // in this header, which a game reads without the library's).
   struct Canvas;
   std::unique_ptr<Canvas> canvas_;
   platform::ui::Rect drawnFrame_;

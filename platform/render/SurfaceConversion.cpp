@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,6 +32,15 @@ class Unpremultiplied {
 const Unpremultiplied& unpremultiply() {
   static const Unpremultiplied table;
   return table;
+}
+
+// The bytes R, G, B, A of an opaque native-endian ARGB pixel, as one word in memory order.
+constexpr std::uint32_t rgbaBytes(std::uint32_t argb) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+  } else {
+    return (argb << 8) | (argb >> 24);
+  }
 }
 
 std::uint32_t premultiply(std::uint32_t component, std::uint32_t alpha) {
@@ -71,20 +81,33 @@ void SurfaceConversion::toBitmap(cairo_surface_t* surface, const platform::ui::R
   const int bottom = cut(pixels.maxY(), height);
   const Unpremultiplied& divide = unpremultiply();
   std::uint8_t* out = bitmap.bytes().data();
-  for (int y = top; y < bottom; ++y) {
-    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-    std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * width * 4;
-    for (int x = left; x < right; ++x) {
+  const int count = right - left;
+  for (int y = top; y < bottom && count > 0; ++y) {
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride + left * 4;
+    std::uint8_t* to = out + (static_cast<std::ptrdiff_t>(y) * width + left) * 4;
+    // Opaque pixels only move their channels: one pass the compiler turns into vector code,
+    // which also tells whether any pixel of the row is not opaque.
+    std::uint32_t allAlpha = 0xFF000000u;
+    for (int x = 0; x < count; ++x) {
       std::uint32_t argb;
       std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
+      allAlpha &= argb;
+      const std::uint32_t rgba = rgbaBytes(argb);
+      std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, &rgba, sizeof rgba);
+    }
+    if ((allAlpha & 0xFF000000u) == 0xFF000000u) {
+      continue;
+    }
+    for (int x = 0; x < count; ++x) {
+      const unsigned char* from = row + static_cast<std::ptrdiff_t>(x) * 4;
+      std::uint32_t argb;
+      std::memcpy(&argb, from, sizeof argb);
       const std::uint32_t a = argb >> 24;
-      std::uint8_t* pixel = to + static_cast<std::ptrdiff_t>(x) * 4;
       if (a == 255) {
-        pixel[0] = static_cast<std::uint8_t>(argb >> 16);
-        pixel[1] = static_cast<std::uint8_t>(argb >> 8);
-        pixel[2] = static_cast<std::uint8_t>(argb);
-        pixel[3] = 255;
-      } else if (a == 0) {
+        continue;
+      }
+      std::uint8_t* pixel = to + static_cast<std::ptrdiff_t>(x) * 4;
+      if (a == 0) {
         std::memset(pixel, 0, 4);
       } else {
         pixel[0] = divide((argb >> 16) & 0xFF, a);

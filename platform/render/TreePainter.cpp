@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/render/BlurPainter.h"
+#include "platform/render/ShadowPainter.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextPainter.h"
 
@@ -191,7 +192,12 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   // (its alpha is its strength); everything else of the view fades with it.
   faded(alpha, [&] { drawShadow(view, bounds); });
   clip();
-  drawContent(view, bounds);
+  if (!blurs_ || !blurs_->paint(context_, view)) {
+    drawContent(view, bounds);
+    if (blurs_) {
+      blurs_->keep(context_, view, bounds);
+    }
+  }
   faded(alpha, [&] {
     drawLayer(view, bounds);
     drawSubviews(view);
@@ -199,11 +205,11 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   });
 }
 
-bool TreePainter::paintsLayer(const View& view) {
+bool TreePainter::drawsLayer(const View& view) {
   const auto& layer = view.layer();
   const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
-  return (background && !(background->alpha <= 0)) ||
-         (!(layer.borderWidth <= 0) && !(layer.borderColor.alpha <= 0)) || !layer.sublayers.empty();
+  return (background && background->alpha > 0) ||
+         (layer.borderWidth > 0 && layer.borderColor.alpha > 0) || !layer.sublayers.empty();
 }
 
 std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds) {
@@ -223,33 +229,16 @@ std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds
 }
 
 void TreePainter::drawShadow(const View& view, const Rect& bounds) {
-  if (!shadowArea(view, bounds)) {
+  const auto area = shadowArea(view, bounds);
+  if (!area) {
     return;
   }
   const auto& layer = view.layer();
-  constexpr int kRings = 12;
-  const double radius = shadowRadius(layer);
-  const double opacity = std::clamp(layer.shadowOpacity, 0.0, 1.0);
-  const Rect shape = layer.shadowPath.value_or(bounds);
-  const Size offset = shadowOffset(layer);
-  const double dx = offset.width;
-  const double dy = offset.height;
-  Color ring = layer.shadowColor;
-  // The rings lie over one another: each holds a share, so the darkest part, under the layer,
-  // is about as dark as the opacity asks.
-  ring.alpha = ring.alpha * opacity / kRings;
-  // From half the radius inside the shape to half outside: at the shape's edge half the rings
-  // lie, so the shadow is half as dark there as under the layer, as a blurred edge is.
-  for (int i = kRings; i >= 1; --i) {
-    const double spread = radius * (static_cast<double>(i) / kRings - 0.5);
-    if (shape.width() + 2 * spread <= 0 || shape.height() + 2 * spread <= 0) {
-      continue;
-    }
-    ShapePainter::fill(context_,
-                       Rect(shape.minX() + dx - spread, shape.minY() + dy - spread,
-                            shape.width() + 2 * spread, shape.height() + 2 * spread),
-                       std::max(0.0, layer.cornerRadius + spread), ring);
-  }
+  ShadowPainter::draw(
+      context_,
+      {layer.shadowPath.value_or(bounds), layer.cornerRadius, shadowRadius(layer),
+       shadowOffset(layer), layer.shadowColor, std::clamp(layer.shadowOpacity, 0.0, 1.0)},
+      *area);
 }
 
 void TreePainter::drawLayer(const View& view, const Rect& bounds) {

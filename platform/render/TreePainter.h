@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/BlurCache.h"
 #include "platform/render/CairoHandles.h"
 #include "platform/render/DrawnValues.h"
 #include "platform/render/ImagePainter.h"
@@ -24,11 +25,16 @@ class TreePainter : public platform::ui::Painter {
   TreePainter(cairo_t* context, UndrawnKind undrawn)
       : context_(context), undrawn_(std::move(undrawn)) {}
   // Draws only the views whose recorded drawn area (View::drawnArea, in the root's coordinates)
-  // meets `cull`: a picture redrawn in part skips whatever lies outside that part. It shows the
-  // views at `values` (their presentation, for a picture kept between frames).
+  // meets `cull`: a picture redrawn in part skips whatever lies outside that part.
+  // Blurs with a picture in `blurs` are painted from it, and the others kept there once drawn.
+  // It shows the views at `values` (their presentation, for a picture kept between frames).
   TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull,
-              DrawnValues values = DrawnValues::model())
-      : context_(context), undrawn_(std::move(undrawn)), cull_(cull), values_(values) {}
+              BlurCache& blurs, DrawnValues values = DrawnValues::model())
+      : context_(context),
+        undrawn_(std::move(undrawn)),
+        cull_(cull),
+        blurs_(&blurs),
+        values_(values) {}
 
   // Says once per kind, in the log, that a view's content could not be drawn: a picture drawn
   // every frame must not fill the log.
@@ -37,8 +43,8 @@ class TreePainter : public platform::ui::Painter {
   // where the drawing library can follow.
   static bool isDrawn(const platform::ui::View& view, const platform::ui::Rect& frame,
                       double alpha);
-  // Whether a view's layer paints anything: a visible background or border, or sublayers.
-  static bool paintsLayer(const platform::ui::View& view);
+  // Whether the view's layer draws anything: a background that shows, a border, sublayers.
+  static bool drawsLayer(const platform::ui::View& view);
   // The rect a view's shadow covers, in its own coordinates; nothing when it casts none.
   static std::optional<platform::ui::Rect> shadowArea(const platform::ui::View& view,
                                                       const platform::ui::Rect& bounds);
@@ -88,6 +94,7 @@ class TreePainter : public platform::ui::Painter {
   cairo_t* context_;
   UndrawnKind undrawn_;
   std::optional<platform::ui::Rect> cull_;
+  BlurCache* blurs_ = nullptr;
   DrawnValues values_ = DrawnValues::model();
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
   // recorded area: culling stops while they are drawn.

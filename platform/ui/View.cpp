@@ -90,11 +90,10 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     if (oldParent.get() == this && index > static_cast<std::size_t>(found - siblings.begin())) {
       --index;  // the list is one shorter in front of the requested place
     }
+    const auto next = found + 1 == siblings.end() ? nullptr : *(found + 1);
+    child->leaveDrawnArea(*oldParent, next, oldParent.get() == this);
     siblings.erase(found);
     oldParent->setNeedsLayout();
-    if (oldParent.get() != this) {
-      child->leaveDrawnArea(*oldParent);
-    }
   }
   subviews_.insert(
       subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), child);
@@ -116,6 +115,10 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
   if (found == subviews_.end()) {
     return;
   }
+  if (found + 1 == subviews_.end()) {
+    return;  // on top already
+  }
+  view->leaveDrawnArea(*this, *(found + 1), true);
   std::rotate(found, found + 1, subviews_.end());
   view->setNeedsDisplay();
 }
@@ -131,12 +134,14 @@ void View::removeFromSuperview() {
   // A field that leaves the screen stops editing, whatever its delegate would say.
   endEditing(true);
   auto& siblings = parent->subviews_;
-  siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                [this](const auto& child) { return child.get() == this; }),
-                 siblings.end());
+  const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                  [this](const auto& child) { return child.get() == this; });
+  if (found != siblings.end()) {
+    leaveDrawnArea(*parent, found + 1 == siblings.end() ? nullptr : *(found + 1));
+    siblings.erase(found);
+  }
   superview_.reset();
   parent->setNeedsLayout();
-  leaveDrawnArea(*parent);
   if (oldWindow) {
     notifyWindowChanged();
   }
@@ -174,14 +179,16 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
   return nullptr;
 }
 
-void View::leaveDrawnArea(View& parent) {
+void View::leaveDrawnArea(View& parent, const std::shared_ptr<View>& nextSibling, bool stays) {
   // What this view covered must be drawn again without it, in the coordinates it was drawn in.
   if (drawnArea_.width() > 0 && drawnArea_.height() > 0) {
-    parent.removedAreas_.push_back(drawnArea_);
+    parent.removedAreas_.push_back({drawnArea_, nextSibling});
     parent.subtreeNeedsDisplay_ = true;
     parent.markDisplayPath();
   }
-  drawnArea_ = {};
+  if (!stays) {
+    drawnArea_ = {};
+  }
 }
 
 void View::notifyWindowChanged() {

@@ -157,12 +157,19 @@ class View : public std::enable_shared_from_this<View> {
   // This view or a view below it was marked, or a subview was taken away, since the marks were
   // last cleared.
   bool subtreeNeedsDisplay() const { return subtreeNeedsDisplay_; }
+  // A subview taken away, or moved among its siblings, since the last picture: the area it
+  // covered and the sibling it lay just below then (none when it was the top one). Where it lay
+  // among the others tells a renderer which pictures it was part of (what a blur above it read).
+  struct RemovedArea {
+    Rect area;
+    std::weak_ptr<View> nextSibling;
+  };
   // What a keeping renderer records of the last picture: the area this view and its subtree
   // covered (in the coordinates of the root it was drawn from), and the areas of subviews taken
   // away since (which must be drawn again without them).
   Rect drawnArea() const { return drawnArea_; }
   void setDrawnArea(const Rect& area) { drawnArea_ = area; }
-  std::vector<Rect> takeRemovedAreas() { return std::exchange(removedAreas_, {}); }
+  std::vector<RemovedArea> takeRemovedAreas() { return std::exchange(removedAreas_, {}); }
   // Clears this view's own marks (the renderer walks the marked paths and clears them).
   void clearNeedsDisplay() { needsDisplay_ = subtreeNeedsDisplay_ = false; }
 
@@ -233,8 +240,10 @@ class View : public std::enable_shared_from_this<View> {
   static std::shared_ptr<View> firstResponder();
 
  protected:
-  // Leaves this view's last drawn area with `parent`, which it is leaving, to be drawn again.
-  void leaveDrawnArea(View& parent);
+  // Leaves this view's last drawn area with `parent`, which it is leaving (or where it moves
+  // among its siblings, when `stays`), to be drawn again; `nextSibling` is the sibling it lay
+  // just below.
+  void leaveDrawnArea(View& parent, const std::shared_ptr<View>& nextSibling, bool stays = false);
   // Marks every ancestor as having a subview that waits for layout.
   void markLayoutPath();
   // Marks every ancestor as having something below it to draw again.
@@ -272,7 +281,7 @@ class View : public std::enable_shared_from_this<View> {
   bool needsDisplay_ = true;
   bool subtreeNeedsDisplay_ = true;
   Rect drawnArea_;
-  std::vector<Rect> removedAreas_;
+  std::vector<RemovedArea> removedAreas_;
   int tag_ = 0;
   unsigned autoresizingMask_ = AutoresizingNone;
   std::optional<Color> backgroundColor_;

@@ -53,9 +53,7 @@ class FrameRendererTest : public testing::Test {
     shadowed->layer().shadowOffset = {0, 3};
     label->setText("Hello");
     label->setTextAlignment(platform::ui::TextAlignment::Center);
-    // Filled, so that each covers its frame: a view that fills nothing covers only what it draws.
-    label->setBackgroundColor(Color::whiteColor());
-    scroll->setBackgroundColor(Color::whiteColor());
+    label->setBackgroundColor(Color::white(0.9));
     scroll->setClipsToBounds(true);
     scroll->setContentSize({80, 200});
     const auto content = std::make_shared<View>(Rect(10, 10, 40, 100));
@@ -162,8 +160,9 @@ TEST_F(FrameRendererTest, EachChangeRedrawsTheOldAndNewAreasOfWhatChangedAndNoth
        }},
       {"scroll",
        [](FrameRendererTest& t) {
+         // The scroll view draws nothing of its own: only its content moved.
          t.scroll->setContentOffset({0, 10});
-         return Rect(100, 150, 80, 80);
+         return Rect(110, 150, 40, 80);
        }},
       {"subview added",
        [](FrameRendererTest& t) {
@@ -171,6 +170,15 @@ TEST_F(FrameRendererTest, EachChangeRedrawsTheOldAndNewAreasOfWhatChangedAndNoth
          added->setBackgroundColor(Color::black());
          t.window->addSubview(added);
          return Rect(20, 250, 30, 30);
+       }},
+      {"a container that draws nothing: what it holds",
+       [](FrameRendererTest& t) {
+         const auto container = std::make_shared<View>(Rect(0, 0, 200, 400));
+         const auto inner = std::make_shared<View>(Rect(60, 260, 10, 10));
+         inner->setBackgroundColor(Color::black());
+         container->addSubview(inner);
+         t.window->addSubview(container);
+         return Rect(60, 260, 10, 10);
        }},
       {"subview removed",
        [](FrameRendererTest& t) {
@@ -206,7 +214,7 @@ TEST_F(FrameRendererTest, EachChangeRedrawsTheOldAndNewAreasOfWhatChangedAndNoth
     platform::ui::Toast::resetForTesting();
     for (const auto& view : window->subviews()) {
       if (std::dynamic_pointer_cast<platform::ui::ToastView>(view) ||
-          view->frame() == Rect(20, 250, 30, 30)) {
+          view->frame() == Rect(20, 250, 30, 30) || view->frame() == Rect(0, 0, 200, 400)) {
         view->removeFromSuperview();
         break;
       }

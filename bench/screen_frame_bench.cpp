@@ -1,0 +1,366 @@
+// What a frame of the kit's own screens costs a game that keeps one FrameRenderer (Release, a
+// 375 x 667 point window at scale 2), next to copying the frame's bytes once. The kit runs as a
+// game runs it: set up over the game's window against the reference account server (started in
+// this program on loopback), pumped once a frame, driven by touches and typed text. Only the
+// frame's draw() is timed; the pump and the touches before it are not. The last lines give each
+// frame as a multiple of the copy:
+// - idle: nothing changed (the launcher alone, the login screen, the main panel);
+// - dragged: the launcher moved one point a frame under the finger;
+// - drag ended: the frame after the finger lifts off the launcher;
+// - typed: one key typed into the login screen's user name field;
+// - tab: a tab of the main panel touched (two tabs in turn);
+// - toast shown / gone: a toast over the login screen, the frame it shows and the frame after
+//   it went.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <orvek/Events.h>
+#include <orvek/Host.h>
+#include <orvek/Kit.h>
+
+#include "bench/FrameRatios.h"
+#include "examples/demo-game/DemoBundle.h"
+#include "examples/demo-game/EmbeddedServer.h"
+#include "examples/demo-game/Player.h"
+#include "examples/demo-game/TemporaryFolder.h"
+
+namespace {
+
+using platform::ui::Point;
+using platform::ui::TouchPhase;
+using platform::ui::View;
+
+constexpr double kScale = 2;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// The kit over a game's window, logged in or not, with one FrameRenderer kept as a game keeps it.
+class KitScene {
+ public:
+  KitScene() : server_("bench-player", [](std::string_view) {}) {
+    platform::Log::setSink([](std::string_view) {});
+    orvek::demo::DemoBundle::write(home_.path() / "bundle", orvek::demo::EmbeddedServer::kAppID,
+                                   server_.appKey(), server_.baseUrl());
+    platform::Environment::setMainBundleDirectory(home_.path() / "bundle");
+    platform::Environment::setDataDirectory(home_.path() / "data");
+    platform::Environment::setBundleSearchDirectories({ORVEK_RESOURCES_DIR});
+    // Animations and toasts follow the frames, not the wall clock: the bench moves the clock.
+    platform::RunLoop::main().useManualClock();
+    window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window_->setRootViewController(std::make_shared<platform::ui::ViewController>());
+    window_->makeKeyAndVisible();
+    player_ = std::make_unique<orvek::demo::Player>(window_);
+    const auto kit = orvek::Orvek::getInstance();
+    kit->handleLoginWithCompletion([this](const platform::Value&) { loggedIn_ = true; });
+    kit->setupWithWindow(window_, false);
+    platform::NotificationCenter::defaultCenter().post(orvek::Event_AppDidBecomeActive);
+    frames_.emplace(window_, kScale);
+    settle();
+  }
+
+  // One frame of the game, drawn.
+  void frame() {
+    platform::RunLoop::main().advance(kFrameSeconds);
+    platform::RunLoop::main().runOnce();
+    frames_->draw();
+  }
+  // Frames until every animation and reply that is due has come (a quarter second's fades and
+  // glides take 15 frames).
+  void settle(int frames = 60) {
+    for (int i = 0; i < frames; ++i) {
+      frame();
+    }
+  }
+  bool frameUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      frame();
+    }
+    return done();
+  }
+  // The pump without the draw, then the draw alone timed: what the frame cost to draw, in
+  // seconds. `changed` adds the pixels the frame changed (what the game uploads).
+  double timedFrame(double& changed) {
+    platform::RunLoop::main().advance(kFrameSeconds);
+    platform::RunLoop::main().runOnce();
+    const auto start = std::chrono::steady_clock::now();
+    const platform::ui::Rect rect = frames_->draw().changed;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    changed += rect.width() * rect.height();
+    return seconds;
+  }
+
+  std::shared_ptr<View> shown(const std::string& name) const { return player_->shownNamed(name); }
+  std::shared_ptr<View> launcher() const { return player_->shownOfClass("ATButton"); }
+  const orvek::demo::Player& player() const { return *player_; }
+  const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
+
+  bool openLoginScreen() {
+    orvek::Orvek::getInstance()->showLoginScreen();
+    const bool shownNow = frameUntil([&] { return shown("tfUserName") != nullptr; });
+    // The screen's configuration reply and the launcher's fade have come and gone.
+    settle();
+    return shownNow;
+  }
+  bool logIn() {
+    if (loggedIn_) {
+      return true;
+    }
+    if (!openLoginScreen()) {
+      return false;
+    }
+    const auto name = std::dynamic_pointer_cast<platform::ui::TextField>(shown("tfUserName"));
+    const auto password = std::dynamic_pointer_cast<platform::ui::TextField>(shown("tfPassword"));
+    if (!name || !password) {
+      return false;
+    }
+    name->setText("");
+    password->setText("");
+    player_->type(name, server_.userName());
+    player_->type(password, server_.password());
+    player_->dismissKeyboard();
+    player_->tap(shown("buttonLogin"));
+    return frameUntil([&] { return loggedIn_; }) &&
+           frameUntil([&] { return !shown("tfUserName"); });
+  }
+  void closeScreens() {
+    platform::NotificationCenter::defaultCenter().post(orvek::Event_ATCloseVC);
+    settle();
+  }
+
+ private:
+  orvek::demo::TemporaryFolder home_;
+  orvek::demo::EmbeddedServer server_;
+  std::shared_ptr<platform::ui::Window> window_;
+  std::unique_ptr<orvek::demo::Player> player_;
+  std::optional<platform::render::FrameRenderer> frames_;
+  bool loggedIn_ = false;
+};
+
+KitScene& scene() {
+  static KitScene kit;
+  return kit;
+}
+
+void BM_CopyFrameBytes(benchmark::State& state) {
+  orvek::bench::copyFrameBytes(state);
+}
+BENCHMARK(BM_CopyFrameBytes)->Unit(benchmark::kMicrosecond);
+
+// The pixels each frame changed, on average, as the counter "changed_px".
+class ChangedPixels {
+ public:
+  explicit ChangedPixels(benchmark::State& state) : state_(state) {}
+  ~ChangedPixels() {
+    state_.counters["changed_px"] = benchmark::Counter(total_, benchmark::Counter::kAvgIterations);
+  }
+  ChangedPixels(const ChangedPixels&) = delete;
+  ChangedPixels& operator=(const ChangedPixels&) = delete;
+  // Times one frame's draw, as the iteration's time.
+  void timeFrame() { state_.SetIterationTime(scene().timedFrame(total_)); }
+
+ private:
+  benchmark::State& state_;
+  double total_ = 0;
+};
+
+// Runs `change` before each frame and times the frame's draw.
+void timeFrames(benchmark::State& state, const std::function<void(int)>& change) {
+  ChangedPixels frames(state);
+  int turn = 0;
+  for (auto _ : state) {
+    change(turn++);
+    frames.timeFrame();
+  }
+}
+
+void BM_IdleLauncher(benchmark::State& state) {
+  scene().closeScreens();
+  timeFrames(state, [](int) {});
+}
+BENCHMARK(BM_IdleLauncher)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_IdleLoginScreen(benchmark::State& state) {
+  if (!scene().openLoginScreen()) {
+    state.SkipWithError("the login screen did not open");
+    return;
+  }
+  timeFrames(state, [](int) {});
+  scene().closeScreens();
+}
+BENCHMARK(BM_IdleLoginScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LauncherDragged(benchmark::State& state) {
+  scene().closeScreens();
+  const auto launcher = scene().launcher();
+  if (!launcher) {
+    state.SkipWithError("no launcher");
+    return;
+  }
+  const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+  scene().window()->sendTouch(TouchPhase::Began, start);
+  timeFrames(state, [&](int turn) {
+    // Up and down the left half of the screen, one point a frame.
+    const double y = start.y + (turn / 200 % 2 == 0 ? turn % 200 : 200 - turn % 200);
+    scene().window()->sendTouch(TouchPhase::Moved, {start.x + 40, y});
+  });
+  scene().window()->sendTouch(TouchPhase::Ended, {start.x + 40, start.y});
+  scene().settle();
+}
+BENCHMARK(BM_LauncherDragged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LauncherDragEnded(benchmark::State& state) {
+  scene().closeScreens();
+  ChangedPixels frames(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto launcher = scene().launcher();
+    if (!launcher) {
+      state.SkipWithError("no launcher");
+      return;
+    }
+    const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+    scene().window()->sendTouch(TouchPhase::Began, start);
+    scene().window()->sendTouch(TouchPhase::Moved, {start.x + 60, start.y + 20});
+    scene().frame();
+    scene().window()->sendTouch(TouchPhase::Ended, {start.x + 60, start.y + 20});
+    state.ResumeTiming();
+    frames.timeFrame();
+    state.PauseTiming();
+    scene().settle(30);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LauncherDragEnded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+void BM_KeyTypedIntoLogin(benchmark::State& state) {
+  if (!scene().openLoginScreen()) {
+    state.SkipWithError("the login screen did not open");
+    return;
+  }
+  const auto field =
+      std::dynamic_pointer_cast<platform::ui::TextField>(scene().shown("tfUserName"));
+  if (!field || !scene().player().type(field, "")) {
+    state.SkipWithError("the user name field takes no text");
+    return;
+  }
+  scene().settle(5);
+  timeFrames(state, [&](int turn) {
+    // A name typed and taken back, so that the field's text stays short.
+    if (turn % 16 < 8) {
+      field->typeText("a");
+    } else {
+      field->deleteBackward();
+    }
+  });
+  scene().player().dismissKeyboard();
+  scene().closeScreens();
+}
+BENCHMARK(BM_KeyTypedIntoLogin)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ToastShownAndGone(benchmark::State& state, bool gone) {
+  if (!scene().openLoginScreen()) {
+    state.SkipWithError("the login screen did not open");
+    return;
+  }
+  auto& bus = platform::NotificationCenter::defaultCenter();
+  ChangedPixels frames(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    bus.post(orvek::Event_ShowToast, platform::Dictionary{{"msg", "Đăng nhập thành công"}});
+    if (gone) {
+      // Shown for three seconds: the frame timed is the one after it went.
+      scene().settle(20);
+      platform::RunLoop::main().advance(3.0);
+    }
+    state.ResumeTiming();
+    frames.timeFrame();
+    state.PauseTiming();
+    if (!gone) {
+      scene().settle(20);
+      platform::RunLoop::main().advance(3.0);
+    }
+    scene().settle(30);
+    state.ResumeTiming();
+  }
+  scene().closeScreens();
+}
+BENCHMARK_CAPTURE(BM_ToastShownAndGone, shown, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
+BENCHMARK_CAPTURE(BM_ToastShownAndGone, gone, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30);
+
+// The panel's tabs that show at once (no reply to wait for), as the player sees them.
+std::vector<std::shared_ptr<View>> panelTabs() {
+  return scene().player().allShown(
+      [](const View& view) { return view.className() == "TagsCollectionViewCell"; });
+}
+
+void BM_IdleAndTabs(benchmark::State& state, bool switching) {
+  if (!scene().logIn()) {
+    state.SkipWithError("no login");
+    return;
+  }
+  orvek::Orvek::getInstance()->showPaymentScreen();
+  scene().settle();
+  const auto tabs = panelTabs();
+  if (tabs.size() < 2) {
+    state.SkipWithError("the panel shows fewer than two tabs");
+    return;
+  }
+  ChangedPixels frames(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (switching) {
+      static int turn = 0;
+      scene().player().tap(tabs[static_cast<std::size_t>(turn++ % 2)]);
+    }
+    state.ResumeTiming();
+    frames.timeFrame();
+    if (switching) {
+      state.PauseTiming();
+      scene().settle(10);
+      state.ResumeTiming();
+    }
+  }
+  scene().closeScreens();
+}
+BENCHMARK_CAPTURE(BM_IdleAndTabs, idle_panel, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IdleAndTabs, tab_switch, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  orvek::bench::FrameRatioReporter reporter(
+      "BM_CopyFrameBytes",
+      {{"BM_IdleLauncher", "idle, the launcher alone", 0.5},
+       {"BM_IdleLoginScreen", "idle, the login screen", 0.5},
+       {"BM_IdleAndTabs/idle_panel", "idle, the main panel", 0.5},
+       {"BM_LauncherDragged", "launcher dragged one point", 2},
+       {"BM_LauncherDragEnded", "the frame after a drag ends", 2},
+       {"BM_KeyTypedIntoLogin", "a key typed into the login screen", 2},
+       {"BM_IdleAndTabs/tab_switch", "a panel tab touched", 30},
+       {"BM_ToastShownAndGone/shown", "a toast shown over the login screen", 2},
+       {"BM_ToastShownAndGone/gone", "the frame after the toast went", 2}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -6,7 +6,8 @@
 // frame as a multiple of the copy:
 // - idle: nothing changed (the launcher alone, the login screen, the main panel);
 // - dragged: the launcher moved one point a frame under the finger;
-// - drag ended: the frame after the finger lifts off the launcher;
+// - drag ended: the dearest frame from the finger lifting off the launcher to the end of its
+//   glide to the edge;
 // - fade: a frame of the launcher fading out or in (0.25 s, as the game hides and shows it);
 // - glide: a frame of the launcher gliding back to its edge after a drag (0.25 s);
 // - typed: one key typed into the login screen's user name field;
@@ -168,6 +169,21 @@ class ChangedPixels {
   ChangedPixels& operator=(const ChangedPixels&) = delete;
   // Times one frame's draw, as the iteration's time.
   void timeFrame() { state_.SetIterationTime(scene().timedFrame(total_)); }
+  // Times `count` frames; the dearest is the iteration's time.
+  void timeDearest(int count) {
+    double dearest = 0;
+    double changedThen = 0;
+    for (int i = 0; i < count; ++i) {
+      double changed = 0;
+      const double seconds = scene().timedFrame(changed);
+      if (seconds > dearest) {
+        dearest = seconds;
+        changedThen = changed;
+      }
+    }
+    total_ += changedThen;
+    state_.SetIterationTime(dearest);
+  }
 
  private:
   benchmark::State& state_;
@@ -235,10 +251,8 @@ void BM_LauncherDragEnded(benchmark::State& state) {
     scene().frame();
     scene().window()->sendTouch(TouchPhase::Ended, {start.x + 60, start.y + 20});
     state.ResumeTiming();
-    frames.timeFrame();
-    state.PauseTiming();
-    scene().settle(30);
-    state.ResumeTiming();
+    // The lift, the glide to the edge and its end.
+    frames.timeDearest(30);
   }
 }
 BENCHMARK(BM_LauncherDragEnded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
@@ -396,7 +410,7 @@ int main(int argc, char** argv) {
        {"BM_IdleLoginScreen", "idle, the login screen", 0.5},
        {"BM_IdleAndTabs/idle_panel", "idle, the main panel", 0.5},
        {"BM_LauncherDragged", "launcher dragged one point", 2},
-       {"BM_LauncherDragEnded", "the frame after a drag ends", 2},
+       {"BM_LauncherDragEnded", "the dearest frame after a drag ends", 2},
        {"BM_LauncherFade", "a frame of the launcher's fade", 2},
        {"BM_LauncherGlide", "a frame of the launcher's glide to its edge", 2},
        {"BM_KeyTypedIntoLogin", "a key typed into the login screen", 2},

@@ -37,8 +37,9 @@ class URLRequest {
 
   // Whether the session follows the server's redirects (the default) or answers with the redirect
   // itself, its status, Location and the address it leads to (URLResponse::redirectURL), so that
-  // the caller decides on each hop. The session's redirect rule holds either way: a redirect it
-  // would not follow ends the request with nothing.
+  // the caller decides on each hop. Answered so, a request is handed any address that is a URL,
+  // of any scheme: the caller applies the session's rule (URLSession::allowsRedirect) before it
+  // goes on. A redirect to what is no URL ends the request with nothing.
   bool followsRedirects() const { return followsRedirects_; }
   void setFollowsRedirects(bool follows) { followsRedirects_ = follows; }
 

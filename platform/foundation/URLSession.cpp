@@ -80,6 +80,14 @@ URLSession::Library::~Library() {
   curl_global_cleanup();
 }
 
+bool URLSession::allowsRedirect(std::string_view from, std::string_view to) {
+  return URLSessionWorker::mayRedirect(from, to);
+}
+
+std::string URLSession::loggableURL(const std::string& url) {
+  return URLSessionWorker::loggableURL(url);
+}
+
 URLSession& URLSession::shared() {
   static URLSession session;
   return session;

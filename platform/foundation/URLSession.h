@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/HTTPCookieStorage.h"
 #include "platform/foundation/URLRequest.h"
@@ -26,10 +27,11 @@ class URLSessionWorker;
 // A request never blocks its caller and may be started from any thread. Its completion runs on
 // the main run loop's queue, exactly once, also when the request fails at once. TLS certificates
 // and host names are always verified; redirects are followed, a few at most, only to http(s) and
-// never from https down to http (a request may ask to be answered with each redirect instead,
-// URLRequest::setFollowsRedirects); a reply body longer than the configuration allows ends the
-// request with nothing; the status code never makes a request fail. Every request shares
-// HTTPCookieStorage::shared().
+// never from https down to http (allowsRedirect). A request may ask to be answered with each
+// redirect instead (URLRequest::setFollowsRedirects): it is handed any well-formed address, as an
+// app's own scheme may carry what it waits for, and its caller applies the rule before it goes on.
+// A reply body longer than the configuration allows ends the request with nothing; the status
+// code never makes a request fail. Every request shares HTTPCookieStorage::shared().
 class URLSession {
  public:
   // The raw answer, or nothing on a transport error (refused, timed out, TLS failure, bad URL,
@@ -55,6 +57,13 @@ class URLSession {
   static constexpr std::size_t kInlineDecodeBytes = 16 * 1024;
 
   static URLSession& shared();
+
+  // Whether the session would follow a redirect from `from` to `to`: to http(s) only, and never
+  // from https down to http. A URL without a scheme is taken as http.
+  static bool allowsRedirect(std::string_view from, std::string_view to);
+  // The URL as a log may show it: scheme, host, port and path, never the user part, the query or
+  // the fragment, which may hold a password, a token or a code.
+  static std::string loggableURL(const std::string& url);
 
   ~URLSession();
   URLSession(const URLSession&) = delete;

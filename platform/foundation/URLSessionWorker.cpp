@@ -40,24 +40,6 @@ const char* redirectProtocols(std::string_view url) {
   return startsWithIgnoringCase(url, "https:") ? "https" : "http,https";
 }
 
-// The same rule for a redirect that the caller follows itself.
-bool mayRedirect(std::string_view from, std::string_view to) {
-  const auto colon = to.find(':');
-  if (colon == std::string_view::npos || colon == 0) {
-    return false;
-  }
-  const std::string_view scheme = to.substr(0, colon);
-  std::string_view allowed = redirectProtocols(from);
-  while (!allowed.empty()) {
-    const auto comma = allowed.find(',');
-    if (AsciiText::equalsIgnoringCase(allowed.substr(0, comma), scheme)) {
-      return true;
-    }
-    allowed = comma == std::string_view::npos ? std::string_view() : allowed.substr(comma + 1);
-  }
-  return false;
-}
-
 std::string_view trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) {
@@ -65,6 +47,21 @@ std::string_view trim(std::string_view text) {
   }
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+using URLHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// `url`, its characters that a URL may not hold escaped, as the library's parser reads it, of
+// any scheme; null when it does not parse (no scheme and `flags` guess none, no host, a bad
+// port).
+URLHandle parsedURL(const std::string& url, unsigned int flags) {
+  URLHandle parsed(curl_url(), &curl_url_cleanup);
+  const std::string encoded = URLRequest::percentEncodeDisallowed(url);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, encoded.c_str(),
+                              flags | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return URLHandle(nullptr, &curl_url_cleanup);
+  }
+  return parsed;
 }
 
 const char* methodName(URLRequest::Method method) {
@@ -227,9 +224,11 @@ struct URLSessionWorker::Transfer {
                        std::move(responseHeaders), std::move(body));
   }
 
-  // Where the redirect this transfer was answered with leads, for a request that does not follow
-  // redirects: an address the session would not have followed fails the request, as it does when
-  // the session follows. Nothing when the answer is no redirect.
+  // Where the redirect this transfer was answered with leads (resolved against the request's
+  // address), for a request that does not follow redirects: whatever its scheme, as the caller
+  // may be waiting for its own (an app's sign-in address), and applies the rule itself before it
+  // goes on. The library hands an address it cannot parse on as it came: that fails the
+  // request. Nothing when the answer is no redirect.
   std::optional<std::string> redirectTarget(std::string& refusal) const {
     const char* next = nullptr;
     if (job.request.followsRedirects() ||
@@ -237,8 +236,8 @@ struct URLSessionWorker::Transfer {
         next == nullptr) {
       return std::nullopt;
     }
-    if (!mayRedirect(url, next)) {
-      refusal = "a redirect to " + loggableURL(next) + " is not allowed";
+    if (!parsedURL(next, 0)) {
+      refusal = "the redirect's address is not a URL";
       return std::nullopt;
     }
     return next;
@@ -264,10 +263,8 @@ struct URLSessionWorker::Transfer {
 };
 
 std::string URLSessionWorker::loggableURL(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
-  const std::string encoded = URLRequest::percentEncodeDisallowed(url);
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, encoded.c_str(),
-                              CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  const auto parsed = parsedURL(url, CURLU_GUESS_SCHEME);
+  if (!parsed) {
     return "(an unreadable URL)";
   }
   auto part = [&](CURLUPart which) {
@@ -282,6 +279,23 @@ std::string URLSessionWorker::loggableURL(const std::string& url) {
   const std::string port = part(CURLUPART_PORT);
   return Log::outside(part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST) +
                       (port.empty() ? "" : ":" + port) + part(CURLUPART_PATH));
+}
+
+bool URLSessionWorker::mayRedirect(std::string_view from, std::string_view to) {
+  const auto colon = to.find(':');
+  if (colon == std::string_view::npos || colon == 0) {
+    return false;
+  }
+  const std::string_view scheme = to.substr(0, colon);
+  std::string_view allowed = redirectProtocols(from);
+  while (!allowed.empty()) {
+    const auto comma = allowed.find(',');
+    if (AsciiText::equalsIgnoringCase(allowed.substr(0, comma), scheme)) {
+      return true;
+    }
+    allowed = comma == std::string_view::npos ? std::string_view() : allowed.substr(comma + 1);
+  }
+  return false;
 }
 
 URLSessionWorker::URLSessionWorker(CURLSH* share)

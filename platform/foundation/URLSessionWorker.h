@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,8 @@ class URLSessionWorker {
   // fragment may hold a password, a token or an app secret, so they never reach the log. Escaped
   // and cut as any outside text (Log::outside).
   static std::string loggableURL(const std::string& url);
+  // The redirect rule the worker gives the library, for a redirect its caller follows itself.
+  static bool mayRedirect(std::string_view from, std::string_view to);
 
  private:
   struct Transfer;

@@ -78,10 +78,23 @@ void BlurPainter::blurRegion(cairo_t* context, cairo_surface_t* target, const Pi
   // Where the region lies in the target's own coordinates (its device offset taken off).
   const double x = region.x - offsetX;
   const double y = region.y - offsetY;
+  // Only the region's own pixels are read: the shrinking filter reaches past the region's edges,
+  // where a picture redrawn in part still holds the last frame (views above the blur included),
+  // so the region is a picture of its own whose edge pixels repeat beyond it.
+  const int bytesPerPixel = 4;
+  SurfacePtr own(cairo_image_surface_create_for_data(
+      cairo_image_surface_get_data(target) +
+          static_cast<std::ptrdiff_t>(region.y) * cairo_image_surface_get_stride(target) +
+          static_cast<std::ptrdiff_t>(region.x) * bytesPerPixel,
+      cairo_image_surface_get_format(target), region.width, region.height,
+      cairo_image_surface_get_stride(target)));
+  if (cairo_surface_status(own.get()) != CAIRO_STATUS_SUCCESS) {
+    return;
+  }
   {
     ContextPtr shrink(cairo_create(small.get()));
     cairo_scale(shrink.get(), 1.0 / factor, 1.0 / factor);
-    cairo_set_source_surface(shrink.get(), target, -x, -y);
+    cairo_set_source_surface(shrink.get(), own.get(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(shrink.get()), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(shrink.get()), CAIRO_FILTER_GOOD);
     cairo_paint(shrink.get());
@@ -126,7 +139,9 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
   }
   cairo_surface_t* target = cairo_get_group_target(context);
   if (style && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-      cairo_image_surface_get_data(target)) {
+      cairo_image_surface_get_data(target) &&
+      (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 ||
+       cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24)) {
     // The view's rect within the clip of its containers, in the target's pixels (no rotation is
     // ever set, so two corners do): nothing outside the clip is read or changed.
     double clipX0 = 0;

@@ -8,6 +8,7 @@
 #include "platform/render/BlurCache.h"
 #include "platform/render/ExtentPainter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShapePainter.h"
 #include "platform/render/SurfaceConversion.h"
 #include "platform/render/TreePainter.h"
 
@@ -64,6 +65,12 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
     });
     view.draw(extents, bounds);
     content = moved(extents.extent(), placed.origin);
+  }
+  // Sub-layers are the layer's own drawing, and reach past its bounds (an underline below it).
+  for (const auto& sublayer : view.layer().sublayers) {
+    if (ShapePainter::isDrawable(sublayer.frame)) {
+      content = ExtentPainter::unite(content, moved(sublayer.frame, placed.origin));
+    }
   }
   const bool clips = view.clipsToBounds() || view.layer().masksToBounds;
   own = ExtentPainter::unite(own, clips ? ExtentPainter::intersect(content, placed) : content);
@@ -198,8 +205,10 @@ Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
         changes.push_back({blur->area, blur->order});
         grew = true;
       }
+      // Compared in whole pixels: at a fractional scale points made from pixels are a rounding
+      // error off, which must not look like growth on every turn.
       if (!blur->picture && meets(damage, blur->area) &&
-          ExtentPainter::unite(damage, blur->area) != damage) {
+          pixelsOf(ExtentPainter::unite(damage, blur->area)) != pixelsOf(damage)) {
         damage = ExtentPainter::unite(damage, blur->area);
         grew = true;
       }
@@ -220,10 +229,13 @@ Rect FrameRenderer::pixelsOf(const Rect& points) const {
   }
   const double width = cairo_image_surface_get_width(canvas_->surface.get());
   const double height = cairo_image_surface_get_height(canvas_->surface.get());
-  const double x0 = std::clamp(std::floor(points.minX() * scale_), 0.0, width);
-  const double y0 = std::clamp(std::floor(points.minY() * scale_), 0.0, height);
-  const double x1 = std::clamp(std::ceil(points.maxX() * scale_), 0.0, width);
-  const double y1 = std::clamp(std::ceil(points.maxY() * scale_), 0.0, height);
+  // Points made from whole pixels at a fractional scale come back a rounding error off them:
+  // they still mean those pixels, not one more.
+  constexpr double kRounding = 1e-6;
+  const double x0 = std::clamp(std::floor(points.minX() * scale_ + kRounding), 0.0, width);
+  const double y0 = std::clamp(std::floor(points.minY() * scale_ + kRounding), 0.0, height);
+  const double x1 = std::clamp(std::ceil(points.maxX() * scale_ - kRounding), 0.0, width);
+  const double y1 = std::clamp(std::ceil(points.maxY() * scale_ - kRounding), 0.0, height);
   if (!(x1 > x0) || !(y1 > y0)) {
     return {};
   }
@@ -308,16 +320,27 @@ const Frame& FrameRenderer::draw() {
 void FrameRenderer::redraw(const Rect& pixels) {
   cairo_t* context = canvas_->context.get();
   const SavedState saved(context);
+  // The drawing library cuts every shape to the clip before it samples its edges, and a cut
+  // across a row of pixels changes how that row is sampled: an edge cut at the sides of the damage
+  // comes out a few levels off the whole picture's. Whole rows, cut only where the picture is,
+  // sample as the whole picture does; they are drawn apart and only the damage is taken from them.
+  cairo_rectangle(context, 0, pixels.minY(), cairo_image_surface_get_width(canvas_->surface.get()),
+                  pixels.height());
+  cairo_clip(context);
+  cairo_push_group(context);
+  {
+    const SavedState scaled(context);
+    cairo_scale(context, scale_, scale_);
+    const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
+                    pixels.height() / scale_);
+    TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
+        .drawRoot(*window_);
+  }
+  cairo_pop_group_to_source(context);
   cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());
   cairo_clip(context);
-  cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_paint(context);
-  cairo_set_operator(context, CAIRO_OPERATOR_OVER);
-  cairo_scale(context, scale_, scale_);
-  const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
-                  pixels.height() / scale_);
-  TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
-      .drawRoot(*window_);
 }
 
 }  // namespace platform::render

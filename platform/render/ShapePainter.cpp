@@ -39,8 +39,25 @@ Rect ShapePainter::visibleRect(cairo_t* context) {
   double y0 = 0;
   double x1 = 0;
   double y1 = 0;
-  cairo_clip_extents(context, &x0, &y0, &x1, &y1);
-  return Rect(x0, y0, x1 - x0, y1 - y0);
+  // The whole picture, not the clip: a picture redrawn in part is clipped to the part, and the
+  // shapes of the part must be cut and capped as in the whole picture, or they differ from it.
+  // The context's own target, not a group's, which only covers the clip.
+  cairo_surface_t* target = cairo_get_target(context);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_clip_extents(context, &x0, &y0, &x1, &y1);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+  }
+  double offsetX = 0;
+  double offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  x0 = -offsetX;
+  y0 = -offsetY;
+  x1 = cairo_image_surface_get_width(target) - offsetX;
+  y1 = cairo_image_surface_get_height(target) - offsetY;
+  // No rotation is ever set: two corners bound the picture in user space.
+  cairo_device_to_user(context, &x0, &y0);
+  cairo_device_to_user(context, &x1, &y1);
+  return Rect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
 }
 
 bool ShapePainter::isDrawable(const Rect& rect) {

@@ -32,7 +32,7 @@ class ShapePainter {
   // A sub-layer's colour, or its gradient from startPoint to endPoint.
   static void sublayer(cairo_t* context, const platform::ui::Layer::Sublayer& sublayer);
 
-  // The part of user space the context can draw into now (its clip within the picture).
+  // The part of user space the context's picture covers, whatever the clip leaves of it.
   static platform::ui::Rect visibleRect(cairo_t* context);
   // Whether every number of `rect` is finite and within the range the library can place.
   static bool isDrawable(const platform::ui::Rect& rect);

@@ -63,17 +63,23 @@ std::string_view cutAt(std::string_view text, std::size_t length) {
 // at most that many characters short of its end.
 constexpr std::size_t kBreakEvery = 4;
 constexpr gunichar kZeroWidthSpace = 0x200B;
-constexpr gunichar kZeroWidthJoiner = 0x200D;
+constexpr std::string_view kBreakPoint = "\u200B";
 
-// Whether a break may go before `next`: not inside a letter with its marks or an emoji sequence.
-bool startsCluster(gunichar previous, gunichar next) {
-  const bool skinTone = next >= 0x1F3FB && next <= 0x1F3FF;
-  return !g_unichar_ismark(next) && next != kZeroWidthJoiner && previous != kZeroWidthJoiner &&
-         !skinTone;
+// Where a cursor may stand in `run` (`characters` of them), one entry more than characters: only
+// between grapheme clusters, so that a break point never parts a letter from its marks, the
+// halves of a flag, an emoji from its tags or joined emoji, or the jamo of a Hangul syllable.
+// Pango's own rules, with the language a layout gets by default, as it breaks the lines.
+std::vector<PangoLogAttr> cursorPositions(std::string_view run, std::size_t characters) {
+  std::vector<PangoLogAttr> positions(characters + 1);
+  pango_get_log_attrs(run.data(), static_cast<int>(run.size()), -1, pango_language_get_default(),
+                      positions.data(), static_cast<int>(positions.size()));
+  return positions;
 }
 
+// `text` with break points in its runs longer than `longestRun` characters (into `storage` when
+// any went in); `breaks` gets the byte offset of `text` before which each went in, ascending.
 std::string_view withBreaksInLongRuns(std::string_view text, std::size_t longestRun,
-                                      std::string& storage) {
+                                      std::string& storage, std::vector<std::size_t>& breaks) {
   std::string out;
   std::size_t copied = 0;
   std::size_t runStart = 0;
@@ -81,18 +87,19 @@ std::string_view withBreaksInLongRuns(std::string_view text, std::size_t longest
   const auto endRun = [&](std::size_t end) {
     if (runLength > longestRun) {
       out.append(text.substr(copied, runStart - copied));
+      const std::string_view run = text.substr(runStart, end - runStart);
+      const std::vector<PangoLogAttr> cursor = cursorPositions(run, runLength);
       std::size_t sinceBreak = 0;
-      gunichar previous = 0;
-      for (const char* at = text.data() + runStart; at < text.data() + end;) {
-        const gunichar next = g_utf8_get_char(at);
-        if (sinceBreak >= kBreakEvery && startsCluster(previous, next)) {
-          out += "\u200B";
+      std::size_t character = 0;
+      for (std::size_t at = 0; at < run.size(); ++character) {
+        if (sinceBreak >= kBreakEvery && cursor[character].is_cursor_position) {
+          out += kBreakPoint;
+          breaks.push_back(runStart + at);
           sinceBreak = 0;
         }
-        const char* after = g_utf8_next_char(at);
-        out.append(at, after);
+        const auto after = static_cast<std::size_t>(g_utf8_next_char(run.data() + at) - run.data());
+        out.append(run.substr(at, after - at));
         ++sinceBreak;
-        previous = next;
         at = after;
       }
       copied = end;
@@ -188,18 +195,34 @@ void addAttribute(PangoAttrList* list, PangoAttribute* attribute, std::size_t st
   pango_attr_list_insert(list, attribute);
 }
 
+// Where byte `offset` of a text went in what shows of it: moved past the break points that went
+// in before it, and no further than the shown text's end (it may be cut).
+std::size_t shownOffset(std::size_t offset, const std::vector<std::size_t>& breaks,
+                        std::size_t shownSize) {
+  const auto before = static_cast<std::size_t>(
+      std::lower_bound(breaks.begin(), breaks.end(), offset) - breaks.begin());
+  return std::min(offset + before * kBreakPoint.size(), shownSize);
+}
+
 // One colour and one font per stretch of text where both stay the same: the string's own rule
-// (later runs win) is applied by asking it index by index.
-AttrListPtr attributesOf(const platform::ui::AttributedString& text) {
+// (later runs win) is applied by asking it index by index. The stretches are placed in `shown`,
+// the string as it is laid out.
+AttrListPtr attributesOf(const platform::ui::AttributedString& text,
+                         const TextPainter::Shown& shown) {
   AttrListPtr list(pango_attr_list_new());
-  const auto offsets = byteOffsetsByUtf16Index(text.string());
+  auto offsets = byteOffsetsByUtf16Index(text.string());
+  for (std::size_t& offset : offsets) {
+    offset = shownOffset(offset, shown.breaks, shown.text.size());
+  }
   const std::size_t length = offsets.size() - 1;
   std::size_t start = 0;
-  while (start < length) {
+  // What was cut away needs no stretch.
+  while (start < length && offsets[start] < shown.text.size()) {
     const auto color = text.foregroundColorAt(start);
     const auto font = text.fontAt(start);
     std::size_t end = start + 1;
-    while (end < length && text.foregroundColorAt(end) == color && text.fontAt(end) == font) {
+    while (end < length && offsets[end] < shown.text.size() &&
+           text.foregroundColorAt(end) == color && text.fontAt(end) == font) {
       ++end;
     }
     if (color) {
@@ -303,33 +326,34 @@ std::size_t TextPainter::shownLength(std::string_view text, const Text& block,
   return text.size();
 }
 
-std::string_view TextPainter::shownText(std::string_view text, const Text& block,
-                                        double visibleHeight, std::string& storage) {
+TextPainter::Shown TextPainter::shownText(std::string_view text, const Text& block,
+                                          double visibleHeight, std::string& storage) {
   // Cut by bytes first, so that mending broken text costs no more than what could show.
   const Budget most = budget(block, visibleHeight);
+  Shown shown;
   const std::string_view valid = validText(
       text.size() <= kAlwaysWhole ? text : cutAt(text, most.codePoints * kLongestCharacter),
       storage);
+  shown.mended = valid.data() != text.data();
   std::string broken;
-  const std::string_view shown = withBreaksInLongRuns(
-      valid.substr(0, shownLength(valid, block, visibleHeight)), most.perLine, broken);
-  if (shown.data() == broken.data()) {
+  shown.text = withBreaksInLongRuns(valid.substr(0, shownLength(valid, block, visibleHeight)),
+                                    most.perLine, broken, shown.breaks);
+  if (shown.text.data() == broken.data()) {
     storage = std::move(broken);
-    return storage;
+    shown.text = storage;
   }
   return shown;
 }
 
-LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, std::string_view shown,
+LayoutPtr TextPainter::layout(cairo_t* context, const Text& block, const Shown& shown,
                               double visibleHeight) {
   LayoutPtr layout = newLayout(context);
-  pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
+  pango_layout_set_text(layout.get(), shown.text.data(), static_cast<int>(shown.text.size()));
   pango_layout_set_font_description(layout.get(), fontDescription(block.font).get());
   // Text from a server or a player may be broken UTF-8: shown with replacement marks, and the
-  // runs (whose offsets no longer hold) are dropped. A cut text keeps no runs either.
-  if (block.attributed && shown.data() == block.attributed->string().data() &&
-      shown.size() == block.attributed->string().size()) {
-    pango_layout_set_attributes(layout.get(), attributesOf(*block.attributed).get());
+  // runs (whose offsets no longer hold) are dropped.
+  if (block.attributed && !shown.mended) {
+    pango_layout_set_attributes(layout.get(), attributesOf(*block.attributed, shown).get());
   }
   const int width = static_cast<int>(std::max(block.rect.width(), 0.0) * PANGO_SCALE);
   pango_layout_set_width(layout.get(), width);
@@ -404,7 +428,7 @@ TextPainter::Placed TextPainter::place(cairo_t* context, const Text& block) {
       std::min(block.rect.maxY(), ShapePainter::visibleRect(context).maxY()) - block.rect.minY(),
       block.rect.height());
   std::string mended;
-  const std::string_view shown = shownText(text, block, visibleHeight, mended);
+  const Shown shown = shownText(text, block, visibleHeight, mended);
   PangoLayout* laidOut = nullptr;
   LayoutPtr uncached;
   if (block.attributed) {
@@ -412,7 +436,7 @@ TextPainter::Placed TextPainter::place(cairo_t* context, const Text& block) {
     uncached = layout(context, block, shown, visibleHeight);
     laidOut = uncached.get();
   } else {
-    LayoutKey key{std::string(shown),
+    LayoutKey key{std::string(shown.text),
                   block.font.name(),
                   block.font.pointSize(),
                   block.alignment,
@@ -509,11 +533,12 @@ TextPainter::Measurement TextPainter::measure(const Text& block) {
   const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
   const ContextPtr context(cairo_create(surface.get()));
   std::string mended;
-  const auto laidOut =
-      layout(context.get(), block,
-             validText(block.attributed ? std::string_view(block.attributed->string()) : block.text,
-                       mended),
-             std::numeric_limits<double>::infinity());
+  const std::string_view text =
+      block.attributed ? std::string_view(block.attributed->string()) : block.text;
+  Shown shown;
+  shown.text = validText(text, mended);
+  shown.mended = shown.text.data() != text.data();
+  const auto laidOut = layout(context.get(), block, shown, std::numeric_limits<double>::infinity());
   Measurement measured;
   int width = 0;
   int height = 0;
@@ -521,7 +546,7 @@ TextPainter::Measurement TextPainter::measure(const Text& block) {
   measured.size = {width / double{PANGO_SCALE}, height / double{PANGO_SCALE}};
   measured.ellipsized = pango_layout_is_ellipsized(laidOut.get());
   // A break the word-wrap could not place at a space falls between two letters.
-  const char* text = pango_layout_get_text(laidOut.get());
+  const char* laidText = pango_layout_get_text(laidOut.get());
   const auto isLetter = [](gunichar c) { return g_unichar_isalnum(c) != 0; };
   for (GSList* line = pango_layout_get_lines_readonly(laidOut.get()); line && line->next;
        line = line->next) {
@@ -530,7 +555,7 @@ TextPainter::Measurement TextPainter::measure(const Text& block) {
     if (current->length <= 0) {
       continue;
     }
-    const char* at = text + end;
+    const char* at = laidText + end;
     const gunichar before = g_utf8_get_char(g_utf8_prev_char(at));
     const gunichar after = g_utf8_get_char(at);
     if (isLetter(before) && isLetter(after)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Font.h"
@@ -35,11 +36,20 @@ class TextPainter {
   // visible one, or the characters that many lines hold at the narrowest glyph, whichever comes
   // first, and never more than a layout may hold; never inside a character.
   static std::size_t shownLength(std::string_view text, const Text& block, double visibleHeight);
+  // What draw() lays out of a text, and where the text's offsets went in it.
+  struct Shown {
+    std::string_view text;
+    // The byte offsets of the given text before which a break point (a zero-width space) went
+    // in, ascending.
+    std::vector<std::size_t> breaks;
+    // The given text was not UTF-8 and was mended: no offset into it holds in `text`.
+    bool mended = false;
+  };
   // What draw() lays out of `text` (any bytes): cut to a bound of bytes, made valid UTF-8, cut
-  // to shownLength, and given places to break in runs longer than a line (into `storage` when
-  // any of that changed it).
-  static std::string_view shownText(std::string_view text, const Text& block, double visibleHeight,
-                                    std::string& storage);
+  // to shownLength, and given places to break between the grapheme clusters of runs longer than
+  // a line (into `storage` when any of that changed it).
+  static Shown shownText(std::string_view text, const Text& block, double visibleHeight,
+                         std::string& storage);
 
   // The layouts kept between frames.
   static constexpr std::size_t kCachedLayouts = 64;
@@ -64,9 +74,9 @@ class TextPainter {
     std::size_t codePoints = 0;
   };
   static Budget budget(const Text& block, double visibleHeight);
-  // `shown` is valid UTF-8. A text cut by its rect stops a little below `visibleHeight`; with an
-  // infinite one it lays out every line.
-  static LayoutPtr layout(cairo_t* context, const Text& block, std::string_view shown,
+  // `shown.text` is valid UTF-8. A text cut by its rect stops a little below `visibleHeight`;
+  // with an infinite one it lays out every line.
+  static LayoutPtr layout(cairo_t* context, const Text& block, const Shown& shown,
                           double visibleHeight);
   // The layout draw() shows (kept, or `uncached` for attributed text) and its top in user space.
   struct Placed {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/ui/HTMLText.h"
@@ -93,6 +94,15 @@ void WebView::followRedirect(const platform::URL& next, int redirects) {
   }
   if (!allowed) {
     failLoad("frame load interrupted");
+    return;
+  }
+  // The delegate has seen the address (an app's own scheme may carry what it waits for); the
+  // view goes on only where the URL session would have followed.
+  const std::string from = currentURL_ ? currentURL_->absoluteString : std::string();
+  if (!URLSession::allowsRedirect(from, next.absoluteString)) {
+    Log::write("WebView: a redirect from " + URLSession::loggableURL(from) + " to " +
+               URLSession::loggableURL(next.absoluteString) + " is not followed");
+    failLoad("the redirect's address may not be loaded");
     return;
   }
   currentURL_ = next;

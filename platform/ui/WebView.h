@@ -41,11 +41,12 @@ class WebViewDelegate {
 // A page holder with no HTML engine: it records what it was asked to load, runs the delegate
 // protocol and shows the readable text of its page. A requested page is fetched by the page
 // fetcher (the URL session by default) one hop at a time: each redirect is put to the delegate
-// (navigation type Other) before it is followed, a refused one fails the load, and a load fails
-// after as many redirects as the URL session would follow. The load finishes or fails when the
-// last hop answers. Tests install a fake fetcher and move a load on with finishLoad / failLoad,
-// or replay a navigation (a link) with simulateNavigation. HTML given as a string is at hand: its
-// load finishes on the next turn of the main queue.
+// (navigation type Other) before it is followed, whatever its address; one the delegate refuses,
+// or one the URL session would not follow (URLSession::allowsRedirect), fails the load, and a
+// load fails after as many redirects as the URL session would follow. The load finishes or fails
+// when the last hop answers. Tests install a fake fetcher and move a load on with finishLoad /
+// failLoad, or replay a navigation (a link) with simulateNavigation. HTML given as a string is at
+// hand: its load finishes on the next turn of the main queue.
 class WebView : public View {
  public:
   explicit WebView(Rect frame = {}) : View(frame) {}

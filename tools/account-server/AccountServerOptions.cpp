@@ -4,9 +4,9 @@ namespace orvek::server {
 
 std::vector<StorePackage> AccountServerOptions::defaultPackages() {
   return {
-      {"com.kestova.orvek.coins100", "$0.99", "", 100, 4},
-      {"com.kestova.orvek.coins550", "$4.99", "", 550, 4},
-      {"com.kestova.orvek.coins1200", "$9.99", "", 1200, 4},
+      {"com.kestova.orvek.coins100", "$0.99", 0.99, "", 100, 4},
+      {"com.kestova.orvek.coins550", "$4.99", 4.99, "", 550, 4},
+      {"com.kestova.orvek.coins1200", "$9.99", 9.99, "", 1200, 4},
   };
 }
 

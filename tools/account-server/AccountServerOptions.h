@@ -28,6 +28,9 @@ struct SeedAccount {
 struct StorePackage {
   std::string productId;
   std::string priceText;
+  // The price `priceText` shows, as a number in its currency ("20.000đ" is 20000): what the trade
+  // history records for a purchase. The text's marks differ by currency and are not read back.
+  double price = 0;
   std::string iconUrl;
   std::int64_t coins = 0;
   int paymentType = 4;

@@ -1,7 +1,6 @@
 #include "tools/account-server/PaymentCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -40,17 +39,6 @@ std::optional<Json> receiptTransactions(const std::string& base64) {
     return std::nullopt;
   }
   return receipt["transactions"];
-}
-
-// The number in a package's price text: "$0.99" -> 0.99. The trade history shows a store
-// purchase's amount after a "$" of its own, so the sign stays out. 0 when the text holds none.
-double paidAmount(const StorePackage& package) {
-  const std::string& text = package.priceText;
-  const auto digit =
-      std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  double amount = 0;
-  std::from_chars(text.data() + (digit - text.begin()), text.data() + text.size(), amount);
-  return amount;
 }
 
 // Whole amounts (coins, dong) go out as integers, as they always have; a price as its decimal.
@@ -100,10 +88,10 @@ Json PaymentCommands::storeReceipt(CommandContext& context) {
       if (state.trades.markCredited(id)) {
         account.coins += package->coins;
         ++credited;
-        state.trades.add(account.id, TradeRecord{id, tradeTime(context.now),
-                                                 std::string(kStoreTradeType), paidAmount(*package),
-                                                 state.urlOr(state.options.settings.iconUrl,
-                                                             StaticAssets::kGameIcon)});
+        state.trades.add(
+            account.id,
+            TradeRecord{id, tradeTime(context.now), std::string(kStoreTradeType), package->price,
+                        state.urlOr(state.options.settings.iconUrl, StaticAssets::kGameIcon)});
       }
       if (std::find(finish.begin(), finish.end(), productId) == finish.end()) {
         finish.push_back(productId);

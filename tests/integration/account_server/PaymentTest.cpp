@@ -179,6 +179,33 @@ TEST_F(PaymentTest, CoinPaymentsDebitThePriceOfTheGamesPaymentId) {
   EXPECT_EQ(tradePage("0")["trans"].size(), 2u);
 }
 
+// A purchase records what its package costs in the package's own currency, whatever the grouping
+// and decimal marks of its price text.
+TEST_F(PaymentTest, AStorePurchaseRecordsThePriceOfItsPackageInAnyCurrency) {
+  server.reset();
+  options.packages = {
+      {"com.example.vnd", "20.000đ", 20000, "", 200, 4},
+      {"com.example.eur", "1.234,50 €", 1234.5, "", 5000, 4},
+      {"com.example.usd", "$1,999.99", 1999.99, "", 9000, 4},
+  };
+  startServer();
+  token = login(kUser, kPassword)["accessToken"];
+
+  const Json reply = reportReceipt(
+      platform::Crypto::base64Encode(R"({"sandbox":true,"transactions":[)"
+                                     R"({"id":"t-vnd","productId":"com.example.vnd"},)"
+                                     R"({"id":"t-eur","productId":"com.example.eur"},)"
+                                     R"({"id":"t-usd","productId":"com.example.usd"}]})"));
+  ASSERT_EQ(reply["status"], 1) << reply;
+
+  // Newest first: the last transaction of the receipt heads the page.
+  const Json rows = tradePage("0")["trans"];
+  ASSERT_EQ(rows.size(), 3u) << rows;
+  EXPECT_EQ(rows[0]["amount"].dump(), "1999.99");
+  EXPECT_EQ(rows[1]["amount"].dump(), "1234.5");
+  EXPECT_EQ(rows[2]["amount"].dump(), "20000");
+}
+
 TEST_F(PaymentTest, TheTradeHistoryComesInPagesFromZeroNewestFirst) {
   for (int i = 0; i < 23; ++i) {
     ASSERT_TRUE(server->addTrade(kUser, TradeRecord{"t" + std::to_string(i), "01/05/2024 10:00:00",

@@ -100,9 +100,9 @@ std::size_t repliesOf(const server::AccountServer& server, std::string_view comm
 TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
   server::AccountServerOptions options = serverOptions();
   options.packages = {
-      {"com.example.another.gems", "$1.99", "", 250, 4},
-      {"com.example.another.card", "50.000đ", "", 500, 1},
-      {"com.example.another.chest", "$19.99", "", 5000, 4},
+      {"com.example.another.gems", "$1.99", 1.99, "", 250, 4},
+      {"com.example.another.card", "50.000đ", 50000, "", 500, 1},
+      {"com.example.another.chest", "$19.99", 19.99, "", 5000, 4},
   };
   server::AccountServer server(options);
   server.start();
@@ -132,7 +132,7 @@ TEST(DemoRoadTest, WithAnotherServersBundleTheStoreSellsThatServersPackages) {
 TEST(DemoRoadTest, AServerWithNothingForANewPlayerStillTakesTheRoadToItsEnd) {
   server::AccountServerOptions options = serverOptions();
   options.messages.clear();
-  options.packages = {{"com.example.another.card", "50.000đ", "", 500, 1}};
+  options.packages = {{"com.example.another.card", "50.000đ", 50000, "", 500, 1}};
   server::AccountServer server(options);
   server.start();
 

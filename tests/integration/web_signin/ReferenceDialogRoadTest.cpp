@@ -41,11 +41,13 @@ class ReferenceDialogRoadTest : public WebSignInFixture {
     WebSignInFixture::TearDown();
   }
 
-  // `dialogUser` is who is logged in at the server's dialog.
-  void startReference(const std::string& dialogUser, bool declines) {
+  // `dialogUser` is who is logged in at the server's dialog; the game's redirect address is a
+  // page of the recording server unless `redirectUri` names one.
+  void startReference(const std::string& dialogUser, bool declines,
+                      const std::string& redirectUri = "") {
     server::AccountServerOptions options;
     options.apps = {{kAppId, kAppKey}};
-    options.facebook.redirectUri = callbackURL();
+    options.facebook.redirectUri = redirectUri.empty() ? callbackURL() : redirectUri;
     options.facebook.users = {{kCode, "graph-token-1", kFacebookId, "Lan", "lan@example.vn"}};
     options.facebook.dialogUser = dialogUser;
     options.facebook.dialogDeclined = declines;
@@ -65,7 +67,7 @@ class ReferenceDialogRoadTest : public WebSignInFixture {
     config->setLinkRedirect("");
     config->setClientSecretFacebook("");
     postAndWait(Request_SDKConfig);
-    ASSERT_EQ(config->linkRedirect(), callbackURL());
+    ASSERT_EQ(config->linkRedirect(), options.facebook.redirectUri);
     server().answer("callback", Answer::text("Đã đăng nhập"));
     platform::ui::WebView::setPageFetcher(
         std::make_shared<platform::ui::URLSessionWebPageFetcher>());
@@ -74,6 +76,34 @@ class ReferenceDialogRoadTest : public WebSignInFixture {
   std::string callbackURL() {
     const std::string base = server().baseURL();
     return base.substr(0, base.rfind("/v1/user")) + "/facebook/callback";
+  }
+
+  // The player at the dialog signs in through the screen opened as the launcher opens it: the
+  // game hears both logins, and the reference server was asked for the dialog, the code
+  // exchange, the long-lived token, the server login and the configuration every login asks
+  // for, in that order. The screen, or nothing when the sign-in did not end.
+  std::shared_ptr<FacebookLoginViewController> signInAtTheDialog(
+      const std::string& redirectUri = "") {
+    startReference(kFacebookId, false, redirectUri);
+    reference_->clearReceivedRequests();
+    auto screen = openScreen();
+    if (!screen ||
+        !platform::RunLoop::main().runUntil([&] { return gameLogins_.size() >= 2; }, 10)) {
+      ADD_FAILURE() << "the game heard " << gameLogins_.size() << " logins";
+      return nullptr;
+    }
+    platform::RunLoop::main().advance(1.0);
+    // The configuration is asked for once the login has answered: it may still be on its way.
+    platform::RunLoop::main().runUntil([&] { return referencePaths().size() >= 5; }, 10);
+    EXPECT_EQ(referencePaths(), (std::vector<std::string>{
+                                    "/v2.8/dialog/oauth", "/v2.8/oauth/access_token",
+                                    "/v1/user/fb_info", "/v1/user/login", "/v1/user/sdk_config"}));
+    EXPECT_EQ(gameLogins_[0]["loginType"], Value(4));
+    EXPECT_EQ(gameLogins_[0]["fb_id"], Value(kFacebookId));
+    const auto account = reference_->account(gameLogins_[1]["username"].textOrEmpty());
+    EXPECT_EQ(account.value_or(server::Account{}).facebookId, kFacebookId);
+    EXPECT_FALSE(screenIsOpen());
+    return screen;
   }
 
   // The paths the reference server was asked for, in order.
@@ -97,38 +127,42 @@ class ReferenceDialogRoadTest : public WebSignInFixture {
 };
 
 TEST_F(ReferenceDialogRoadTest, ThePlayerAtTheDialogIsSignedInThroughTheScreensOwnWebView) {
-  startReference(kFacebookId, false);
-  reference_->clearReceivedRequests();
-
-  auto screen = openScreen();
+  const auto screen = signInAtTheDialog();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return gameLogins_.size() >= 2; }, 10))
-      << "the game heard " << gameLogins_.size() << " logins";
-  platform::RunLoop::main().advance(1.0);
 
-  // The dialog, the code exchange, the long-lived token, the server login and the configuration
-  // every login asks for, in that order.
-  EXPECT_EQ(referencePaths(), (std::vector<std::string>{
-                                  "/v2.8/dialog/oauth", "/v2.8/oauth/access_token",
-                                  "/v1/user/fb_info", "/v1/user/login", "/v1/user/sdk_config"}));
   // The web view asked the screen about the redirect, and went on to the game's address.
   const std::string landed =
       screen->webView()->currentURL().value_or(platform::URL{}).absoluteString;
   EXPECT_EQ(landed, callbackURL() + "?code=" + kCode + "#_=_");
-  EXPECT_FALSE(screenIsOpen());
 
   const std::string longToken = UserData::getInstance()->facebookToken();
   EXPECT_FALSE(longToken.empty());
   EXPECT_EQ(Orvek::getInstance()->getFacebookInfo(),
             (Value(Dictionary{{"access_token", longToken}, {"fb_id", kFacebookId}})));
-  ASSERT_EQ(gameLogins_.size(), 2u);
-  EXPECT_EQ(gameLogins_[0]["loginType"], Value(4));
-  EXPECT_EQ(gameLogins_[0]["fb_id"], Value(kFacebookId));
-  const auto account = reference_->account(gameLogins_[1]["username"].textOrEmpty());
-  ASSERT_TRUE(account.has_value());
-  EXPECT_EQ(account->facebookId, kFacebookId);
+  EXPECT_EQ(gameLogins_.size(), 2u);
   EXPECT_TRUE(UserData::getInstance()->isLogin());
   EXPECT_GE(screensClosed_, 1);
+}
+
+// A game whose redirect address uses its own scheme: the dialog's redirect there cannot be
+// fetched, yet the web view puts it to the screen first, which finds the code in it. The view
+// then ends its load, and its log line names the address without the code.
+TEST_F(ReferenceDialogRoadTest, ARedirectAddressOfTheGamesOwnSchemeStillBringsTheCode) {
+  constexpr const char* kAppRedirect = "fb1234://authorize/";
+  const auto screen = signInAtTheDialog(kAppRedirect);
+  ASSERT_TRUE(screen);
+
+  const auto web = screen->webView();
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->currentURL()
+                .value_or(platform::URL{})
+                .absoluteString.rfind(reference_->origin() + "/v2.8/dialog/oauth?", 0),
+            0u)
+      << "the view stays on the dialog";
+  const std::string refused = "WebView: a redirect from " + reference_->origin() +
+                              "/v2.8/dialog/oauth to " + kAppRedirect + " is not followed";
+  EXPECT_EQ(log().count(refused), 1u);
+  EXPECT_EQ(log().count(kCode), 0u) << "no line holds the code";
 }
 
 // The player declines at the dialog: the error redirect closes the screen with no exchange, and

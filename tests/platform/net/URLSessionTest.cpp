@@ -21,6 +21,7 @@
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/net/Gate.h"
 #include "tests/platform/net/SessionFixture.h"
@@ -233,7 +234,8 @@ void serveRedirects(LoopbackServer& server) {
 }
 
 std::string redirectVia(const LoopbackServer& server, int status, const std::string& to) {
-  return server.url("/redirect/" + std::to_string(status) + "?to=" + to);
+  return server.url("/redirect/" + std::to_string(status) +
+                    "?to=" + PercentEncoding::formEncode(to));
 }
 
 class TrustedCertificateTest : public SessionFixture {
@@ -324,14 +326,17 @@ TEST_F(TrustedCertificateTest, ARedirectNeverTakesAnHTTPSRequestDownToPlainHTTP)
     auto down = post(redirectVia(*tlsServer, status, plain.url("/login")), "password=secret");
     EXPECT_FALSE(fetchJSON(down).has_value());
     EXPECT_FALSE(fetch(down).has_value());
-    // A caller that steps through redirects itself is not handed the way down either.
+    // A caller that steps through redirects itself is handed the way down, and judges it by the
+    // session's rule before it goes on.
     down.setFollowsRedirects(false);
-    EXPECT_FALSE(fetch(down).has_value());
+    EXPECT_EQ(fetch(down).value_or(URLResponse()).redirectURL(), plain.url("/login"));
+    EXPECT_FALSE(URLSession::allowsRedirect(tlsServer->url("/"), plain.url("/login")));
 
     auto across = post(redirectVia(*tlsServer, status, tlsServer->url("/hello")), "a=1");
     EXPECT_EQ(fetchJSON(across), secure);
     across.setFollowsRedirects(false);
     EXPECT_EQ(fetch(across).value_or(URLResponse()).redirectURL(), tlsServer->url("/hello"));
+    EXPECT_TRUE(URLSession::allowsRedirect(tlsServer->url("/"), tlsServer->url("/hello")));
     const auto up = post(redirectVia(server, status, tlsServer->url("/hello")), "a=1");
     EXPECT_EQ(fetchJSON(up), secure);
   }
@@ -384,9 +389,7 @@ TEST_F(URLSessionTest, ARequestThatDoesNotFollowRedirectsIsAnsweredWithTheRedire
   server.http().Get("/final", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("done", "text/plain");
   });
-  server.http().Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
-    response.set_redirect("file:///etc/hostname");
-  });
+  serveRedirects(server);
   server.start();
   const auto stepping = [](std::string url) {
     URLRequest request(std::move(url));
@@ -406,8 +409,26 @@ TEST_F(URLSessionTest, ARequestThatDoesNotFollowRedirectsIsAnsweredWithTheRedire
   EXPECT_EQ(page->data(), "done");
   EXPECT_EQ(page->redirectURL(), "");
 
-  // The session's rule holds: a redirect it would not follow is no answer.
-  EXPECT_FALSE(fetch(stepping(server.url("/elsewhere"))).has_value());
+  // Any well-formed address is handed back, one the session would not follow included: the
+  // caller may act on it (an app's own scheme carrying a sign-in code) or refuse it.
+  const struct {
+    std::string location;
+    std::string redirect;
+  } targets[] = {
+      {"fb1234://authorize/?code=C-1&state=s#_=_", "fb1234://authorize/?code=C-1&state=s#_=_"},
+      {"file:///etc/hostname", "file:///etc/hostname"},
+      {"https://id.example/next?a=1", "https://id.example/next?a=1"},
+      {"/final?step=3", server.url("/final?step=3")},
+  };
+  for (const auto& target : targets) {
+    SCOPED_TRACE(target.location);
+    const auto handed = fetch(stepping(redirectVia(server, 302, target.location)));
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(handed->statusCode(), 302);
+    EXPECT_EQ(handed->redirectURL(), target.redirect);
+  }
+  // One that is no URL at all is no answer.
+  EXPECT_FALSE(fetch(stepping(redirectVia(server, 302, "http://[::1/"))).has_value());
 
   // The option belongs to its request: the next one on the same connection follows again.
   const auto followed = fetch(URLRequest(server.url("/start")));

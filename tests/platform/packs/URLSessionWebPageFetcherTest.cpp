@@ -35,6 +35,9 @@ class URLSessionWebPageFetcherTest : public PacksTest {
     server.Get("/to-a-file", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });
+    server.Get("/to-the-app", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("fb1234://authorize/?code=C-1#_=_");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) {
       throw std::runtime_error("could not bind a loopback port");
@@ -69,7 +72,10 @@ TEST_F(URLSessionWebPageFetcherTest, EachAnswerIsItsTextItsRedirectOrAFailureWit
   } cases[] = {
       {"a page", url("/terms.html"), "Điều khoản\n\nĐọc kỹ\u00a0trước khi chơi.", std::nullopt},
       {"a redirect, not followed", url("/old-terms"), std::nullopt, URL{url("/terms.html")}},
-      {"a redirect the session would not follow", url("/to-a-file"), std::nullopt, std::nullopt},
+      // The web view puts these to its delegate before it refuses to go on.
+      {"a redirect to another scheme", url("/to-a-file"), std::nullopt, URL{"file:///etc/passwd"}},
+      {"a redirect to an app's own scheme", url("/to-the-app"), std::nullopt,
+       URL{"fb1234://authorize/?code=C-1#_=_"}},
       {"a status other than 2xx", url("/missing.html"), std::nullopt, std::nullopt},
       {"a scheme that is not the web's", "file:///etc/passwd", std::nullopt, std::nullopt},
   };

@@ -404,6 +404,55 @@ TEST(RendererTest, AttributedTextDrawsEachRunInItsColour) {
   EXPECT_EQ(redRight, 0);
 }
 
+// A run too long for a line gets break points, and a long text is cut to what shows: neither
+// loses the string's runs.
+TEST(RendererTest, AttributedTextKeepsItsRunsWhereTheTextIsGivenBreakPointsOrCut) {
+  const struct {
+    const char* what;
+    std::size_t letters;
+  } cases[] = {
+      {"a run that fits", 20},
+      {"a run longer than a line", 120},
+      {"a text cut to what shows", 6000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto red = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, 30));
+    red->setAttributedText(
+        platform::ui::AttributedString(std::string(c.letters, 'x'), Color::redColor()));
+    const Bitmap bitmap = onWhite(red);
+    EXPECT_GT(countMatching(bitmap, reddish), 100);
+    EXPECT_EQ(countMatching(bitmap, [](Pixel p) { return p.red < 90 && p.alpha > 200; }), 0)
+        << "nothing in the label's own black";
+  }
+
+  // The runs move past the break points: the last letter's run stays the last letter, on the
+  // last line.
+  constexpr std::size_t kLetters = 120;
+  platform::ui::AttributedString text(std::string(kLetters, 'x'), Color::redColor());
+  text.addForegroundColor(Color::blueColor(), {kLetters - 1, 1});
+  auto lines = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, 400));
+  lines->setNumberOfLines(0);
+  lines->setAttributedText(text);
+  const Bitmap bitmap = onWhite(lines);
+  int lowestRed = -1;
+  int highestBlue = bitmap.height();
+  int blue = 0;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) {
+      if (reddish(bitmap.pixelAt(x, y))) {
+        lowestRed = y;
+      } else if (bluish(bitmap.pixelAt(x, y))) {
+        highestBlue = std::min(highestBlue, y);
+        ++blue;
+      }
+    }
+  }
+  EXPECT_GT(blue, 10);
+  EXPECT_GT(lowestRed, 100) << "the text runs over several lines";
+  EXPECT_GT(highestBlue, lowestRed - 30) << "the blue letter is on the last line";
+}
+
 TEST(RendererTest, ASecureFieldShowsOneDotPerCharacterAndAnEmptyFieldItsPlaceholder) {
   const auto field = [](const std::string& text, bool secure) {
     auto f = std::make_shared<platform::ui::TextField>(Rect(0, 0, 160, 30));

@@ -497,7 +497,7 @@ TEST(ViewKindsTest, TextThatIsNotUtf8OrHasNoPlaceToBreakIsCutAndMendedBeforeItIs
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string storage;
-    const std::string_view shown = TextPainter::shownText(c.text, block, 192, storage);
+    const std::string_view shown = TextPainter::shownText(c.text, block, 192, storage).text;
     EXPECT_TRUE(platform::UnicodeText::isValidUtf8(shown));
     EXPECT_FALSE(shown.empty());
     // Far more than the view shows (about 20 lines of 50), far less than the whole.

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLSession.h"
 #include "platform/ui/AttributedString.h"
@@ -307,6 +309,51 @@ TEST_F(WebViewTest, EachRedirectIsPutToTheDelegateBeforeItIsFollowed) {
       std::count(delegate->log.begin(), delegate->log.end(), "should https://id.example/loop 5"),
       URLSession::kMaxRedirects + 1)
       << "the first request and each redirect followed";
+}
+
+// A redirect the URL session would not follow (to an app's own scheme, or from https down to
+// http) still reaches the delegate, which may be waiting for its address; the view then ends the
+// load rather than fetch it, and logs the address without its query.
+TEST_F(WebViewTest, ARedirectTheSessionWouldNotFollowIsPutToTheDelegateButNotFetched) {
+  const struct {
+    const char* from;
+    const char* to;
+    bool followed;
+    const char* logged;
+  } cases[] = {
+      {"https://id.example/dialog", "fb1234://authorize/?code=SECRET#_=_", false,
+       "fb1234://authorize/"},
+      {"https://id.example/dialog", "http://game.example/cb?code=SECRET", false,
+       "http://game.example/cb"},
+      {"http://id.example/dialog", "file:///etc/passwd?SECRET", false, "file:///etc/passwd"},
+      {"http://id.example/dialog", "https://game.example/cb?code=C", true, nullptr},
+      {"http://id.example/dialog", "http://game.example/cb?code=C", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    auto delegate = std::make_shared<RecordingWebDelegate>();
+    auto web = std::make_shared<WebView>();
+    web->setDelegate(delegate);
+    const std::size_t requestedBefore = fetcher_->requestedURLs().size();
+    std::vector<std::string> lines;
+    Log::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    ASSERT_TRUE(web->loadRequest(URL{c.from}));
+    ASSERT_TRUE(fetcher_->redirect(c.to));
+    Log::setSink({});
+
+    EXPECT_EQ(delegate->log[2], "should " + std::string(c.to) + " 5");
+    EXPECT_EQ(fetcher_->requestedURLs().size(), requestedBefore + (c.followed ? 2 : 1));
+    EXPECT_EQ(web->isLoading(), c.followed);
+    if (c.followed) {
+      ASSERT_TRUE(fetcher_->succeed("Xong"));
+      continue;
+    }
+    EXPECT_EQ(delegate->log.back(), "fail the redirect's address may not be loaded");
+    EXPECT_EQ(web->currentURL()->absoluteString, c.from);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("SECRET"), std::string::npos) << lines[0];
+  }
 }
 
 TEST(ConstraintTest, ChangingAConstantAsksItsViewToLayOutAgain) {

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RandomRepaint.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Window.h"
+
+namespace platform::render {
+namespace {
+
+using platform::ui::Color;
+using platform::ui::Rect;
+using platform::ui::View;
+
+constexpr double kPartScale = 2;
+
+std::shared_ptr<View> filled(const Rect& frame, const Color& color) {
+  auto view = std::make_shared<View>(frame);
+  view->setBackgroundColor(color);
+  return view;
+}
+
+// Small changes whose repaint, clipped to what changed, once drew something else than the whole
+// picture does.
+TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
+  struct Case {
+    std::string name;
+    // Fills the window and returns the change.
+    std::function<std::function<void()>(View& window)> build;
+  };
+  const std::vector<Case> cases{
+      {"a view inside the rounded-off corner of a card that clips",
+       [](View& window) {
+         auto card = filled(Rect(10, 10, 100, 100), Color::whiteColor());
+         card->layer().cornerRadius = 30;
+         card->setClipsToBounds(true);
+         auto inside = filled(Rect(2, 2, 2, 2), Color::blueColor());
+         card->addSubview(inside);
+         window.addSubview(card);
+         return [inside] { inside->setBackgroundColor(Color::redColor()); };
+       }},
+      {"a rounded edge the side of the change cuts through",
+       [](View& window) {
+         auto card = filled(Rect(10, 10, 100, 60), Color::blueColor());
+         card->layer().cornerRadius = 25;
+         window.addSubview(card);
+         auto small = filled(Rect(17, 15, 3, 3), Color::rgba(1, 0, 0, 0.3));
+         window.addSubview(small);
+         return [small] { small->setBackgroundColor(Color::rgba(0, 1, 0, 0.3)); };
+       }},
+      {"a sublayer below its view, the view moved",
+       [](View& window) {
+         auto view = filled(Rect(20, 20, 40, 20), Color::blueColor());
+         platform::ui::Layer::Sublayer underline;
+         underline.frame = Rect(0, 22, 40, 3);
+         underline.backgroundColor = Color::redColor();
+         view->layer().sublayers.push_back(underline);
+         window.addSubview(view);
+         return [view] { view->setFrame(Rect(50, 60, 40, 20)); };
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto window = std::make_shared<platform::ui::Window>(Rect(0, 0, 120, 90));
+    window->setBackgroundColor(Color::white(0.9));
+    const auto change = test.build(*window);
+    FrameRenderer renderer(window, kPartScale);
+    renderer.draw();
+    change();
+    const Frame& frame = renderer.draw();
+    // Only what changed was drawn again.
+    EXPECT_LT(frame.changed.width(), frame.bitmap.width());
+    const auto difference =
+        RandomRepaint::compare(frame.bitmap, Renderer::render(*window, kPartScale), 0);
+    EXPECT_EQ(difference.pixels, 0) << "first at " << difference.x << "," << difference.y;
+  }
+}
+
+// Trees and edits that once left the kept picture apart from the whole one.
+TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
+  struct Seed {
+    std::string fault;
+    std::uint32_t seed;
+    double scale;
+    // Resampled between pixels, a picture drawn in part may round apart by one level.
+    int tolerance;
+  };
+  const std::vector<Seed> seeds{
+      {"rounded corners capped by the clip", 6, 2, 0},
+      {"a sublayer beyond its view", 2, 2, 0},
+      {"a blur reading the last frame's pixels beside it", 39, 2, 0},
+      {"edges cut at the sides of the damage", 4, 1, 0},
+      {"edges cut at the sides of the damage", 12, 2, 0},
+      {"a blur at a fractional scale: the damage never stopped growing", 3, 1.5, 1},
+  };
+  constexpr int kFrames = 20;
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.fault);
+    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance);
+    EXPECT_FALSE(failed) << *failed;
+  }
+}
+
+TEST(PartialRepaintTest, RandomTreesAndEditsKeepTheWholePicture) {
+  constexpr std::uint32_t kSeed = 2026;
+  constexpr int kFrames = 60;
+  for (const double scale : {1.0, 2.0}) {
+    const auto failed = RandomRepaint::check(kSeed, scale, kFrames, 0);
+    EXPECT_FALSE(failed) << *failed;
+  }
+  // At a fractional scale every edge falls between pixels, and a part may round apart from the
+  // whole by one level; pictures, resampled as well, by a level or two more: they are left out.
+  const auto failed = RandomRepaint::check(kSeed, 1.5, kFrames, 1, false);
+  EXPECT_FALSE(failed) << *failed;
+}
+
+}  // namespace
+}  // namespace platform::render

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform::render {
+
+// Random view trees and random edits of them, for checking that a picture kept between frames
+// and redrawn in part (FrameRenderer) stays the picture drawn whole (Renderer::render). The trees
+// hold what a partial repaint can get wrong: rounded corners, borders, shadows, sub-layers beyond
+// the view, blurs, clipping, alpha, hidden views, text and images. A seed always makes the same
+// trees and edits, so a seed that fails once is a case to keep.
+class RandomRepaint {
+ public:
+  // How a kept picture differs from a whole one: the pixels with a channel more than the
+  // tolerance apart, and the first of them.
+  struct Difference {
+    int pixels = 0;
+    int x = -1;
+    int y = -1;
+    int levels = 0;
+  };
+
+  // Without `pictures`, no image views: a picture resampled at a fractional scale is drawn a
+  // level or two apart in part and whole, which hides nothing the renderer decides.
+  explicit RandomRepaint(std::uint32_t seed, bool pictures = true);
+
+  const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
+  // Adds `count` random views, each in the window or in a view already there.
+  void grow(int count);
+  // Changes one thing at random that a view draws (or adds, removes or moves a view); says what.
+  std::string edit();
+
+  static Difference compare(const platform::ui::Bitmap& kept, const platform::ui::Bitmap& whole,
+                            int tolerance);
+  // A tree of `seed` drawn by a FrameRenderer at `scale` for `frames` frames of a few edits each,
+  // the kept bitmap compared with a whole picture after every draw. Nothing when they agree
+  // throughout, else where they first differ and the edits of that frame.
+  static std::optional<std::string> check(std::uint32_t seed, double scale, int frames,
+                                          int tolerance, bool pictures = true);
+
+ private:
+  std::uint32_t below(std::uint32_t count);
+  bool chance(int percent) { return below(100) < static_cast<std::uint32_t>(percent); }
+  // A multiple of `step` from `low` up to `high`.
+  double between(double low, double high, double step);
+  platform::ui::Color color();
+  platform::ui::Rect frameFor(const platform::ui::View* view);
+  std::shared_ptr<platform::ui::View> makeView();
+  void restyle(platform::ui::View& view);
+  void reshadow(platform::ui::View& view);
+  void resublayer(platform::ui::View& view);
+  void retext(platform::ui::View& view);
+  // Every view of the tree below the window, front to back as drawn.
+  std::vector<std::shared_ptr<platform::ui::View>> views() const;
+  std::shared_ptr<platform::ui::View> anyView();
+  // The window or a view of the tree that `view` may be moved into (not one of its own).
+  std::shared_ptr<platform::ui::View> anyHomeFor(const platform::ui::View* view);
+
+  bool pictures_;
+  std::mt19937 random_;
+  std::shared_ptr<platform::ui::Window> window_;
+};
+
+}  // namespace platform::render

@@ -8,6 +8,8 @@
 // - dragged: the launcher moved one point a frame under the finger;
 // - drag ended: the dearest frame from the finger lifting off the launcher to the end of its
 //   glide to the edge;
+// - fade: a frame of the launcher fading out or in (0.25 s, as the game hides and shows it);
+// - glide: a frame of the launcher gliding back to its edge after a drag (0.25 s);
 // - typed: one key typed into the login screen's user name field;
 // - tab: a tab of the main panel touched (two tabs in turn);
 // - toast shown / gone: a toast over the login screen, the frame it shows and the frame after
@@ -255,6 +257,45 @@ void BM_LauncherDragEnded(benchmark::State& state) {
 }
 BENCHMARK(BM_LauncherDragEnded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(60);
 
+// A quarter second of 60 Hz frames: one fade or glide, its last frame at rest.
+constexpr int kAnimationFrames = 15;
+
+void BM_LauncherFade(benchmark::State& state) {
+  scene().closeScreens();
+  const auto kit = orvek::Orvek::getInstance();
+  timeFrames(state, [&](int turn) {
+    if (turn % kAnimationFrames == 0) {
+      (turn / kAnimationFrames) % 2 == 0 ? kit->hideButtonLauncherWithAnimation(true)
+                                         : kit->showButtonLauncherWithAnimation(true);
+    }
+  });
+  kit->showButtonLauncherWithAnimation(false);
+  scene().settle();
+}
+BENCHMARK(BM_LauncherFade)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LauncherGlide(benchmark::State& state) {
+  scene().closeScreens();
+  if (!scene().launcher()) {
+    state.SkipWithError("no launcher");
+    return;
+  }
+  timeFrames(state, [&](int turn) {
+    if (turn % kAnimationFrames != 0) {
+      return;
+    }
+    // Dragged out to the middle and let go: the frame of the drag itself is not timed.
+    const auto launcher = scene().launcher();
+    const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+    scene().window()->sendTouch(TouchPhase::Began, start);
+    scene().window()->sendTouch(TouchPhase::Moved, {start.x + 130, start.y + 40});
+    scene().window()->sendTouch(TouchPhase::Ended, {start.x + 130, start.y + 40});
+    scene().frame();
+  });
+  scene().settle();
+}
+BENCHMARK(BM_LauncherGlide)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_KeyTypedIntoLogin(benchmark::State& state) {
   if (!scene().openLoginScreen()) {
     state.SkipWithError("the login screen did not open");
@@ -370,6 +411,8 @@ int main(int argc, char** argv) {
        {"BM_IdleAndTabs/idle_panel", "idle, the main panel", 0.5},
        {"BM_LauncherDragged", "launcher dragged one point", 2},
        {"BM_LauncherDragEnded", "the dearest frame after a drag ends", 2},
+       {"BM_LauncherFade", "a frame of the launcher's fade", 2},
+       {"BM_LauncherGlide", "a frame of the launcher's glide to its edge", 2},
        {"BM_KeyTypedIntoLogin", "a key typed into the login screen", 2},
        {"BM_IdleAndTabs/tab_switch", "a panel tab touched", 30},
        {"BM_ToastShownAndGone/shown", "a toast shown over the login screen", 2},

@@ -61,7 +61,7 @@ FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
     cairo_scale(canvas_->context.get(), scale_, scale_);
     cairo_translate(canvas_->context.get(), placed.minX(), placed.minY());
     ExtentPainter extents(canvas_->context.get(), [this](const View& side) {
-      return measure(side, side.frame(), {{}, kEverywhere});
+      return measure(side, values_.frame(side), {{}, kEverywhere});
     });
     view.draw(extents, bounds);
     content = moved(extents.extent(), placed.origin);
@@ -86,7 +86,7 @@ template <class AnyView>
 Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& at) {
   // A view of the tree keeps what it covers; one drawn outside it (a side view) is only measured.
   constexpr bool kRecords = !std::is_const_v<AnyView>;
-  if (!TreePainter::isDrawn(view, frame)) {
+  if (!TreePainter::isDrawn(view, frame, values_.alpha(view))) {
     if constexpr (kRecords) {
       forget(view);
     }
@@ -95,8 +95,8 @@ Rect FrameRenderer::measure(AnyView& view, const Rect& frame, const Placement& a
   const Own own = ownArea(view, frame, at);
   Rect area = ExtentPainter::isEmpty(own.area) ? Rect() : own.area;
   for (const auto& child : view.subviews()) {
-    area = ExtentPainter::unite(area,
-                                measure(static_cast<AnyView&>(*child), child->frame(), own.inner));
+    area = ExtentPainter::unite(
+        area, measure(static_cast<AnyView&>(*child), values_.frame(*child), own.inner));
   }
   if constexpr (kRecords) {
     if (view.drawsOverPixelsBelow()) {
@@ -124,7 +124,7 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at,
     changes.push_back({ExtentPainter::unite(before, now), order});
     return now;
   }
-  if (!TreePainter::isDrawn(view, frame)) {
+  if (!TreePainter::isDrawn(view, frame, values_.alpha(view))) {
     forget(view);
     return {};
   }
@@ -134,7 +134,7 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at,
   for (std::size_t index = 0; index < subviews.size(); ++index) {
     const auto& child = subviews[index];
     area = ExtentPainter::unite(
-        area, collect(*child, child->frame(), own.inner, order.child(index), changes));
+        area, collect(*child, values_.frame(*child), own.inner, order.child(index), changes));
   }
   view.setDrawnArea(area);
   view.clearNeedsDisplay();
@@ -171,6 +171,22 @@ Rect FrameRenderer::inputDamage(bool always) {
   }
   input_ = input;
   return ExtentPainter::unite(damage, inputArea_);
+}
+
+Rect FrameRenderer::departureDamage() {
+  const auto departures = values_.departures(*window_);
+  if (departures.empty() && ExtentPainter::isEmpty(departureArea_)) {
+    return {};
+  }
+  // They show over the window's subviews, in the window's own coordinates.
+  const auto origin = window_->bounds().origin;
+  const Placement over{{-origin.x, -origin.y}, picture_};
+  Rect area;
+  for (const auto& departure : departures) {
+    area =
+        ExtentPainter::unite(area, measure(std::as_const(*departure.view), departure.frame, over));
+  }
+  return ExtentPainter::unite(std::exchange(departureArea_, area), area);
 }
 
 Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
@@ -248,6 +264,7 @@ bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
 
 const Frame& FrameRenderer::draw() {
   View::layoutTreeIfNeeded(*window_);
+  values_ = DrawnValues::presentation();
   const auto size = Renderer::pixelSize(*window_, scale_);
   frame_.changed = {};
   bool reshaped = false;
@@ -269,10 +286,12 @@ const Frame& FrameRenderer::draw() {
     canvas_->blurs.clear();
     measure(*window_, windowFrame, {root.offset, picture_});
     inputDamage(true);
+    departureDamage();
     damage = picture_;
   } else {
     // Nothing marked anywhere: the root says so alone.
-    const Rect input = inputDamage(false);
+    // Drawn over the whole tree: the picker in place of the keyboard, the screens sliding away.
+    const Rect input = ExtentPainter::unite(inputDamage(false), departureDamage());
     if (!window_->subtreeNeedsDisplay() && ExtentPainter::isEmpty(input)) {
       return frame_;
     }
@@ -323,7 +342,8 @@ void FrameRenderer::redraw(const Rect& pixels) {
     cairo_scale(context, scale_, scale_);
     const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
                     pixels.height() / scale_);
-    TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs).drawRoot(*window_);
+    TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
+        .drawRoot(*window_);
   }
   cairo_pop_group_to_source(context);
   cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());

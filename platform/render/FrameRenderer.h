@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/DrawnValues.h"
 #include "platform/render/Frame.h"
 #include "platform/render/PaintOrder.h"
 #include "platform/ui/View.h"
@@ -21,6 +22,11 @@ namespace platform::render {
 // converted into the bitmap. A blur's picture is kept and drawn again only when something below
 // it changed. The window's size or the scale changing draws everything again.
 // The renderer keeps its bookkeeping in the views: one FrameRenderer per window.
+//
+// It draws what animates as it runs (DrawnValues::presentation): a view marks itself at each
+// turn of the run loop while its animation runs and once when it ends, so a frame redraws the
+// areas it showed at the last frame and shows now; a screen sliding away after it left the
+// window is followed by the renderer itself.
 class FrameRenderer {
  public:
   // `window` at `scale` pixels per point (kept, so that the window lives while it is drawn).
@@ -68,6 +74,8 @@ class FrameRenderer {
   void forget(platform::ui::View& view);
   // The picker drawn in place of the keyboard: its old and new areas when it came, went or changed.
   platform::ui::Rect inputDamage(bool always);
+  // The views sliding away over the window: where they showed at the last frame and show now.
+  platform::ui::Rect departureDamage();
   // A blur whose picture is kept stays as it is unless something below it changed; one drawn
   // anew reads the pixels below it over its whole area, which `damage` (whole pixels) then
   // covers. Its change reaches the blurs above it in turn.
@@ -90,6 +98,9 @@ class FrameRenderer {
   platform::ui::Rect picture_;
   std::weak_ptr<platform::ui::View> input_;
   platform::ui::Rect inputArea_;
+  // The values this frame shows, taken once as it begins.
+  DrawnValues values_ = DrawnValues::model();
+  platform::ui::Rect departureArea_;
 };
 
 }  // namespace platform::render

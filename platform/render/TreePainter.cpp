@@ -68,8 +68,8 @@ void TreePainter::reportUndrawnOnce(const std::string& className) {
   }
 }
 
-bool TreePainter::isDrawn(const View& view, const Rect& frame) {
-  return !view.isHidden() && view.alpha() >= kInvisibleAlpha && isPlaceable(view, frame);
+bool TreePainter::isDrawn(const View& view, const Rect& frame, double alpha) {
+  return !view.isHidden() && alpha >= kInvisibleAlpha && isPlaceable(view, frame);
 }
 
 bool TreePainter::isCulled(const View& view) const {
@@ -90,8 +90,23 @@ void TreePainter::drawRoot(const View& view) {
   cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
   drawView(view);
   const bool culling = std::exchange(culling_, false);
+  drawDepartures(view);
   drawInputView(view);
   culling_ = culling;
+}
+
+void TreePainter::drawDepartures(const View& root) {
+  const auto departures = values_.departures(root);
+  if (departures.empty() || !isDrawn(root, root.frame(), values_.alpha(root))) {
+    return;
+  }
+  // In the root's own coordinates, where its subviews lie.
+  const SavedState saved(context_);
+  const auto origin = root.bounds().origin;
+  cairo_translate(context_, root.frame().minX() - origin.x, root.frame().minY() - origin.y);
+  for (const auto& departure : departures) {
+    drawView(*departure.view, departure.frame);
+  }
 }
 
 void TreePainter::drawInputView(const View& root) {
@@ -139,7 +154,8 @@ void TreePainter::faded(double alpha, const std::function<void()>& draw) {
 }
 
 void TreePainter::drawView(const View& view, const Rect& frame) {
-  if (!isDrawn(view, frame) || isCulled(view)) {
+  const double alpha = values_.alpha(view);
+  if (!isDrawn(view, frame, alpha) || isCulled(view)) {
     return;
   }
   const Rect bounds = boundsRect(frame);
@@ -162,7 +178,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
                          layer.borderColor);
   };
   if (!view.drawsOverPixelsBelow()) {
-    faded(view.alpha(), [&] {
+    faded(alpha, [&] {
       drawShadow(view, bounds);
       clip();
       drawLayer(view, bounds);
@@ -174,7 +190,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   }
   // A blur works on the pixels already below it, so it is never drawn into a group of its own
   // (its alpha is its strength); everything else of the view fades with it.
-  faded(view.alpha(), [&] { drawShadow(view, bounds); });
+  faded(alpha, [&] { drawShadow(view, bounds); });
   clip();
   if (!blurs_ || !blurs_->paint(context_, view)) {
     drawContent(view, bounds);
@@ -182,7 +198,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
       blurs_->keep(context_, view, bounds);
     }
   }
-  faded(view.alpha(), [&] {
+  faded(alpha, [&] {
     drawLayer(view, bounds);
     drawSubviews(view);
     border();
@@ -295,7 +311,8 @@ void TreePainter::view(const View& view, platform::ui::Point origin) {
     return;
   }
   const SavedState saved(context_);
-  cairo_translate(context_, origin.x - view.frame().minX(), origin.y - view.frame().minY());
+  const Rect frame = values_.frame(view);
+  cairo_translate(context_, origin.x - frame.minX(), origin.y - frame.minY());
   const bool culling = std::exchange(culling_, false);
   drawView(view);
   culling_ = culling;

@@ -7,6 +7,7 @@
 
 #include "platform/render/BlurCache.h"
 #include "platform/render/CairoHandles.h"
+#include "platform/render/DrawnValues.h"
 #include "platform/render/ImagePainter.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/View.h"
@@ -26,16 +27,22 @@ class TreePainter : public platform::ui::Painter {
   // Draws only the views whose recorded drawn area (View::drawnArea, in the root's coordinates)
   // meets `cull`: a picture redrawn in part skips whatever lies outside that part.
   // Blurs with a picture in `blurs` are painted from it, and the others kept there once drawn.
+  // It shows the views at `values` (their presentation, for a picture kept between frames).
   TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull,
-              BlurCache& blurs)
-      : context_(context), undrawn_(std::move(undrawn)), cull_(cull), blurs_(&blurs) {}
+              BlurCache& blurs, DrawnValues values = DrawnValues::model())
+      : context_(context),
+        undrawn_(std::move(undrawn)),
+        cull_(cull),
+        blurs_(&blurs),
+        values_(values) {}
 
   // Says once per kind, in the log, that a view's content could not be drawn: a picture drawn
   // every frame must not fill the log.
   static void reportUndrawnOnce(const std::string& className);
-  // Whether `view` in `frame` is drawn at all: shown, not transparent, and placed where the
-  // drawing library can follow.
-  static bool isDrawn(const platform::ui::View& view, const platform::ui::Rect& frame);
+  // Whether `view` in `frame` at `alpha` is drawn at all: shown, not transparent, and placed
+  // where the drawing library can follow.
+  static bool isDrawn(const platform::ui::View& view, const platform::ui::Rect& frame,
+                      double alpha);
   // Whether the view's layer draws anything: a background that shows, a border, sublayers.
   static bool drawsLayer(const platform::ui::View& view);
   // The rect a view's shadow covers, in its own coordinates; nothing when it casts none.
@@ -63,12 +70,15 @@ class TreePainter : public platform::ui::Painter {
   void blur(const platform::ui::Rect& rect, std::optional<platform::ui::BlurEffectStyle> style,
             double strength) override;
   void view(const platform::ui::View& view, platform::ui::Point origin) override;
+  std::optional<double> presentationTime() const override { return values_.time(); }
 
  private:
   // `view` in `frame` (its superview's coordinates), which is its own frame but for a view
   // shown where the platform places it (a picker in place of the keyboard).
   void drawView(const platform::ui::View& view, const platform::ui::Rect& frame);
-  void drawView(const platform::ui::View& view) { drawView(view, view.frame()); }
+  void drawView(const platform::ui::View& view) { drawView(view, values_.frame(view)); }
+  // The views sliding away from `root`'s subviews, over them.
+  void drawDepartures(const platform::ui::View& root);
   // The picker of the field being edited inside `root`, where the keyboard would be.
   void drawInputView(const platform::ui::View& root);
 
@@ -85,6 +95,7 @@ class TreePainter : public platform::ui::Painter {
   UndrawnKind undrawn_;
   std::optional<platform::ui::Rect> cull_;
   BlurCache* blurs_ = nullptr;
+  DrawnValues values_ = DrawnValues::model();
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
   // recorded area: culling stops while they are drawn.
   bool culling_ = true;

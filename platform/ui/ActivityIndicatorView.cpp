@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Painter.h"
+#include "platform/ui/ViewAnimation.h"
 
 namespace platform::ui {
 
@@ -24,6 +25,7 @@ void ActivityIndicatorView::startAnimating() {
   if (hidesWhenStopped_) {
     setHidden(false);
   }
+  followClock();
 }
 
 void ActivityIndicatorView::stopAnimating() {
@@ -31,6 +33,20 @@ void ActivityIndicatorView::stopAnimating() {
   animating_ = false;
   if (hidesWhenStopped_) {
     setHidden(true);
+  }
+  followClock();
+}
+
+void ActivityIndicatorView::didMoveToWindow() {
+  followClock();
+}
+
+void ActivityIndicatorView::followClock() {
+  const auto self = weak_from_this().lock();
+  if (self && animating_ && window()) {
+    ViewAnimation::startTicking(self, kStepSeconds);
+  } else {
+    ViewAnimation::stopTicking(*this);
   }
 }
 
@@ -78,9 +94,13 @@ bool ActivityIndicatorView::draw(Painter& painter, const Rect& bounds) const {
   if (!animating_ && hidesWhenStopped_) {
     return true;
   }
-  // Twelve spokes round the middle, fading one after another as the spinner turns; one still
-  // frame of it.
+  // Twelve spokes round the middle, fading behind the head spoke as it goes round clockwise; a
+  // still picture shows the head at the top.
   constexpr int kSpokes = 12;
+  const auto time = painter.presentationTime();
+  const int head = animating_ && time
+                       ? static_cast<int>(std::fmod(std::floor(*time / kStepSeconds), kSpokes))
+                       : 0;
   const bool large = style_ == ActivityIndicatorViewStyle::WhiteLarge;
   const double size = std::min({large ? 37.0 : 20.0, bounds.width(), bounds.height()});
   const Color base = color_.value_or(
@@ -94,7 +114,8 @@ bool ActivityIndicatorView::draw(Painter& painter, const Rect& bounds) const {
     const double dx = std::sin(angle);
     const double dy = -std::cos(angle);
     Color color = base;
-    color.alpha *= 0.25 + 0.75 * (kSpokes - spoke) / kSpokes;
+    const int behind = ((head - spoke) % kSpokes + kSpokes) % kSpokes;
+    color.alpha *= 0.25 + 0.75 * (kSpokes - behind) / kSpokes;
     painter.line({middle.x + dx * inner, middle.y + dy * inner},
                  {middle.x + dx * (outer - width / 2), middle.y + dy * (outer - width / 2)}, width,
                  color);

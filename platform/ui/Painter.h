@@ -56,6 +56,9 @@ class Painter {
   virtual void blur(const Rect& rect, std::optional<BlurEffectStyle> style, double strength) = 0;
   // A view that is not a subview (a field's side view) with its top left corner at `origin`.
   virtual void view(const View& view, Point origin) = 0;
+  // The run loop's time a picture that shows animations is drawn at, for content that follows
+  // the clock (a turning spinner); nothing for a still picture, which shows such content at rest.
+  virtual std::optional<double> presentationTime() const { return std::nullopt; }
 };
 
 }  // namespace platform::ui

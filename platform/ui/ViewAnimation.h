@@ -2,22 +2,33 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
 
 namespace platform::ui {
 
 class View;
 
-// Block animations on the run loop's clock. Nothing moves on screen: the model value changes at
-// once, inside the animations block, and the animation only decides when the completion runs.
+// Block animations on the run loop's clock. The model value changes at once, inside the
+// animations block, as on the phone; what moves is the presentation value a renderer that shows
+// animations draws (platform/render's FrameRenderer):
 // - The completion runs on the main queue once `delay + duration` seconds have passed on
 //   RunLoop::main()'s clock, with finished = true.
 // - A later animation that changes the same property of the same view supersedes the running
 //   one: the superseded animation ends there, and its completion is queued on the main queue with
 //   finished = false (it runs at the next turn of the loop, no clock time needs to pass).
 // - cancelAnimations(view) ends every animation of a view the same way.
+// - While an animation runs, the view's presentation alpha, position and size run with the
+//   animation's curve from the value the view showed when the block changed it to the model
+//   value; after the delay and duration they are the model values exactly. A later change of
+//   the model, animated or not, carries the running presentation with it.
+// - Every view whose presentation moves is marked for display (View::setNeedsDisplay) at the end
+//   of each turn of the main run loop, and once more when its animation ends; never after.
 // Main thread only.
 class ViewAnimation {
  public:
@@ -40,6 +51,13 @@ class ViewAnimation {
     double startTime = 0;
   };
 
+  // A view that has left its superview and still shows over it while it slides away.
+  struct Departure {
+    std::shared_ptr<View> view;
+    // Where it shows now, in the coordinates of the superview it left.
+    Rect frame;
+  };
+
   static void animate(double duration, const std::function<void()>& animations,
                       Completion completion = {});
   static void animate(double duration, const Options& options,
@@ -54,11 +72,39 @@ class ViewAnimation {
   // Ends every animation running on `view`; their completions get finished = false.
   static void cancelAnimations(const View& view);
   static std::size_t runningCount();
-  // Forgets every running animation without calling a completion (tests start clean).
+  // Forgets every running animation, slide and ticking view without calling a completion (tests
+  // start clean).
   static void reset();
 
   // Called by View's setters before an animatable property changes value.
   static void propertyWillChange(View& view, std::string_view property);
+
+  // --- what a renderer that shows animations draws ---
+  // The moment presentation values are taken at: the run loop's time at the end of its last
+  // turn. Every picture drawn between two turns shows that one moment, so the views marked at
+  // the turn are all that moved since the last picture.
+  static double presentationTime();
+  // What `view` shows at `time`: its model value moved by the animations running on it.
+  static double presentationAlpha(const View& view, double time);
+  static Rect presentationFrame(const View& view, double time);
+  // How far (0 to 1) `curve` has brought a change at `fraction` (0 to 1) of its duration.
+  static double curveProgress(Curve curve, double fraction);
+
+  // Presentation-only slides, which change no model value:
+  // - `view` shows moved by an offset that runs from `from` down to nothing over `duration` (a
+  //   screen presented with animation rising into place);
+  static void slideIn(const std::shared_ptr<View>& view, Size from, double duration);
+  // - `view`, about to leave its superview, keeps showing over it from where it shows now, moved
+  //   by an offset that runs from nothing to `to` over `duration` (a dismissed screen going down).
+  //   It shows while it has no superview, above the superview's subviews.
+  static void slideAway(const std::shared_ptr<View>& view, Size to, double duration);
+  // The views that slide away over `superview` at `time`.
+  static std::vector<Departure> departures(const View& superview, double time);
+
+  // A view whose picture follows the clock (a turning spinner): marked for display at each turn
+  // whose time lies in another step of `step` seconds than the last mark's, until stopped.
+  static void startTicking(const std::shared_ptr<View>& view, double step);
+  static void stopTicking(const View& view);
 };
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -321,6 +322,10 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
   if (window) {
     presentedView->setFrame(window->bounds());
     window->addSubview(presentedView);
+    if (animated) {
+      // It rises from below the window into place, as on a phone; its frame is in place at once.
+      ViewAnimation::slideIn(presentedView, {0, window->bounds().height()}, kTransitionDuration);
+    }
     context->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
   }
@@ -375,6 +380,12 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
   // Only the top one is on screen; the ones it covered have disappeared already.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     (*it)->beginAppearanceTransition(false, animated);
+  }
+  // The top one, the one seen, goes down out of the window while the others go at once.
+  if (const auto& top = chain.back()->view_; animated && top) {
+    if (const auto over = top->superview()) {
+      ViewAnimation::slideAway(top, {0, over->bounds().height()}, kTransitionDuration);
+    }
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if ((*it)->view_) {

@@ -1,6 +1,7 @@
 #include "platform/ui/VisualEffectView.h"
 
 #include "platform/ui/Painter.h"
+#include "platform/ui/ViewAnimation.h"
 namespace platform::ui {
 
 VisualEffectView::VisualEffectView(std::optional<BlurEffectStyle> effect, Rect frame)
@@ -46,8 +47,10 @@ bool VisualEffectView::setProperty(std::string_view key, const platform::Value& 
 }
 
 bool VisualEffectView::draw(Painter& painter, const Rect& bounds) const {
-  // The view's alpha is how strong the blur is, not a fade of a drawn picture.
-  painter.blur(bounds, effect_, alpha());
+  // The view's alpha is how strong the blur is, not a fade of a drawn picture: a fading blur
+  // weakens as the fade runs.
+  const auto time = painter.presentationTime();
+  painter.blur(bounds, effect_, time ? ViewAnimation::presentationAlpha(*this, *time) : alpha());
   return true;
 }
 

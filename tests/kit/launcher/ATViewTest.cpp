@@ -5,6 +5,8 @@
 #include "kit/launcher/LauncherFixture.h"
 #include "platform/packs/ActivityOverlay.h"
 #include "platform/packs/BlurredPopover.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/VisualEffectView.h"
 
@@ -311,6 +313,92 @@ TEST_F(ATViewTest, ShareSheetOpensOnlyWhereTheServiceIsAvailable) {
   EXPECT_NE(root_vc_->presentedViewController(), nullptr) << "closed from the main queue";
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(root_vc_->presentedViewController(), nullptr);
+}
+
+// A game's picture of the launcher, kept from frame to frame at double density.
+class LauncherFramesTest : public ATViewTest {
+ protected:
+  static constexpr double kScale = 2;
+
+  void SetUp() override {
+    ATViewTest::SetUp();
+    renderer = std::make_unique<platform::render::FrameRenderer>(window_, kScale);
+  }
+
+  // The launcher's pixels, wherever it shows, and a margin for its edges' anti-aliasing.
+  static platform::ui::Rect pixelsAround(const platform::ui::Rect& points) {
+    return platform::ui::Rect(
+        std::floor(points.minX() * kScale) - 1, std::floor(points.minY() * kScale) - 1,
+        std::ceil(points.width() * kScale) + 2, std::ceil(points.height() * kScale) + 2);
+  }
+  static bool within(const platform::ui::Rect& outer, const platform::ui::Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() &&
+           inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
+  }
+  platform::ui::Pixel keptAt(platform::ui::Point point) const {
+    return renderer->frame().bitmap.pixelAt(static_cast<int>(point.x * kScale),
+                                            static_cast<int>(point.y * kScale));
+  }
+  // Once the animation has ended, the kept picture is the model's and nothing is left to draw.
+  void expectAtRest() {
+    platform::RunLoop::main().runOnce();
+    const auto& bitmap = renderer->draw().bitmap;
+    const auto model = platform::render::Renderer::render(*window_, kScale);
+    ASSERT_EQ(bitmap.width(), model.width());
+    int differing = 0;
+    for (int y = 0; y < model.height(); ++y) {
+      for (int x = 0; x < model.width(); ++x) {
+        differing += bitmap.pixelAt(x, y) == model.pixelAt(x, y) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    platform::RunLoop::main().advance(0.1);
+    EXPECT_EQ(renderer->draw().changed.width(), 0);
+  }
+
+  std::unique_ptr<platform::render::FrameRenderer> renderer;
+};
+
+TEST_F(LauncherFramesTest, TheFadeAndTheGlideAfterADragAreDrawnAsTheyRunOverTheLauncherAlone) {
+  renderer->draw();
+  const auto facade = Orvek::getInstance();
+  const platform::ui::Rect place = button()->frame();
+  const platform::ui::Point middle = place.center();
+  ASSERT_EQ(keptAt(middle).alpha, 255);
+
+  facade->hideButtonLauncherWithAnimation(true);
+  platform::RunLoop::main().advance(ATView::kFadeDuration / 2);
+  const auto& fading = renderer->draw();
+  EXPECT_TRUE(within(pixelsAround(place), fading.changed)) << "not the whole window";
+  EXPECT_GT(keptAt(middle).alpha, 100) << "half way";
+  EXPECT_LT(keptAt(middle).alpha, 155) << "half way";
+  platform::RunLoop::main().advance(ATView::kFadeDuration / 2);
+  expectAtRest();
+  EXPECT_EQ(keptAt(middle).alpha, 0);
+
+  facade->showButtonLauncherWithAnimation(false);
+  renderer->draw();
+  // Dragged out and let go: it glides back to the left edge.
+  window_->sendTouch(platform::ui::TouchPhase::Began, middle);
+  window_->sendTouch(platform::ui::TouchPhase::Moved, {middle.x + 170, middle.y + 50});
+  window_->sendTouch(platform::ui::TouchPhase::Ended, {middle.x + 170, middle.y + 50});
+  const platform::ui::Rect home = button()->frame();
+  ASSERT_EQ(home.minX(), 0);
+  const platform::ui::Rect dropped(170, home.minY(), home.width(), home.height());
+  renderer->draw();
+  EXPECT_EQ(keptAt(dropped.center()).alpha, 255) << "the glide starts where it was let go";
+  platform::RunLoop::main().advance(ATButton::kSnapDuration / 2);
+  const auto& gliding = renderer->draw();
+  const platform::ui::Rect halfWay(85, home.minY(), home.width(), home.height());
+  EXPECT_TRUE(
+      within(pixelsAround(platform::ui::Rect(0, home.minY(), 170 + home.width(), home.height())),
+             gliding.changed));
+  EXPECT_EQ(keptAt(halfWay.center()).alpha, 255);
+  EXPECT_EQ(keptAt(dropped.center()).alpha, 0);
+  EXPECT_EQ(keptAt(home.center()).alpha, 0);
+  platform::RunLoop::main().advance(ATButton::kSnapDuration / 2);
+  expectAtRest();
+  EXPECT_EQ(keptAt(home.center()).alpha, 255);
 }
 
 }  // namespace

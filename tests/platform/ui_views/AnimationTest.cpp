@@ -158,5 +158,134 @@ TEST_F(AnimationTest, ANestedAnimationOwnsItsOwnChanges) {
   EXPECT_EQ(completions, (std::vector<std::string>{"inner:true", "outer:true"}));
 }
 
+// --- What is shown while an animation runs ---------------------------------------------------
+
+TEST_F(AnimationTest, ThePresentationRunsFromTheShownValueToTheModelWithTheCurve) {
+  struct Case {
+    std::string name;
+    ViewAnimation::Curve curve;
+    // Where the change has got to at a quarter, half and three quarters of the time.
+    std::vector<double> progress;
+  };
+  const std::vector<Case> cases{
+      {"linear", ViewAnimation::Curve::Linear, {0.25, 0.5, 0.75}},
+      {"ease in and out: slow at both ends", ViewAnimation::Curve::EaseInOut, {0.129, 0.5, 0.871}},
+      {"ease in: slow at the start", ViewAnimation::Curve::EaseIn, {0.093, 0.315, 0.622}},
+      {"ease out: slow at the end", ViewAnimation::Curve::EaseOut, {0.378, 0.685, 0.907}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    testing::Driver::resetPlatform();
+    auto view = std::make_shared<View>(Rect(0, 0, 40, 20));
+    ViewAnimation::Options options;
+    options.curve = test.curve;
+    options.delay = 0.5;
+    ViewAnimation::animate(1, options, [&] {
+      view->setAlpha(0.2);
+      view->setFrame(Rect(100, 50, 80, 60));
+    });
+    // The model has its new values at once; what is shown starts where the view was.
+    EXPECT_EQ(view->alpha(), 0.2);
+    EXPECT_EQ(view->frame(), Rect(100, 50, 80, 60));
+    RunLoop::main().advance(0.5);
+    EXPECT_DOUBLE_EQ(ViewAnimation::presentationAlpha(*view, ViewAnimation::presentationTime()), 1)
+        << "unchanged through the delay";
+    for (std::size_t i = 0; i < test.progress.size(); ++i) {
+      RunLoop::main().advance(0.25);
+      const double p = test.progress[i];
+      const double time = ViewAnimation::presentationTime();
+      EXPECT_NEAR(ViewAnimation::presentationAlpha(*view, time), 1 - 0.8 * p, 0.002);
+      const Rect shown = ViewAnimation::presentationFrame(*view, time);
+      EXPECT_NEAR(shown.minX(), 100 * p, 0.2);
+      EXPECT_NEAR(shown.minY(), 50 * p, 0.1);
+      EXPECT_NEAR(shown.width(), 40 + 40 * p, 0.1);
+      EXPECT_NEAR(shown.height(), 20 + 40 * p, 0.1);
+    }
+    RunLoop::main().advance(0.25);
+    const double end = ViewAnimation::presentationTime();
+    EXPECT_EQ(ViewAnimation::presentationAlpha(*view, end), 0.2) << "the model's exactly";
+    EXPECT_EQ(ViewAnimation::presentationFrame(*view, end), Rect(100, 50, 80, 60));
+  }
+}
+
+TEST_F(AnimationTest, AnAnimationThatOvertakesAnotherStartsWhereTheViewShows) {
+  ViewAnimation::Options linear;
+  linear.curve = ViewAnimation::Curve::Linear;
+  ViewAnimation::animate(1, linear, [&] { button->setCenter({125, 25}); });
+  RunLoop::main().advance(0.5);
+  ASSERT_EQ(ViewAnimation::presentationFrame(*button, ViewAnimation::presentationTime()).minX(),
+            50);
+  ViewAnimation::animate(1, linear, [&] { button->setCenter({25, 25}); });
+  EXPECT_EQ(ViewAnimation::presentationFrame(*button, ViewAnimation::presentationTime()).minX(), 50)
+      << "no jump back to the model";
+  RunLoop::main().advance(0.5);
+  EXPECT_EQ(ViewAnimation::presentationFrame(*button, ViewAnimation::presentationTime()).minX(),
+            25);
+  // A change of the model without animation carries the running presentation with it.
+  button->setCenter({35, 25});
+  EXPECT_EQ(ViewAnimation::presentationFrame(*button, ViewAnimation::presentationTime()).minX(),
+            35);
+  ViewAnimation::cancelAnimations(*button);
+  EXPECT_EQ(ViewAnimation::presentationFrame(*button, ViewAnimation::presentationTime()).minX(), 10)
+      << "a cancelled animation shows the model";
+}
+
+TEST_F(AnimationTest, AnAnimatingViewIsMarkedAtEachTurnAndOnceWhenItEndsNeverAfter) {
+  auto parent = std::make_shared<View>(Rect(0, 0, 300, 300));
+  parent->addSubview(button);
+  auto still = std::make_shared<View>(Rect(0, 100, 10, 10));
+  parent->addSubview(still);
+  const auto clearMarks = [&] {
+    for (const auto& view : {parent, button, still}) {
+      view->clearNeedsDisplay();
+    }
+  };
+  ViewAnimation::animate(0.25, [&] { button->setAlpha(0); });
+  int marked = 0;
+  for (int frame = 1; frame <= 20; ++frame) {
+    clearMarks();
+    RunLoop::main().advance(1.0 / 64);
+    marked += button->needsDisplay() ? 1 : 0;
+    EXPECT_FALSE(still->needsDisplay());
+    if (frame <= 16) {
+      EXPECT_TRUE(button->needsDisplay()) << "frame " << frame;
+      EXPECT_TRUE(parent->subtreeNeedsDisplay()) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(marked, 16) << "a quarter second of 64 Hz frames, the last one at the model value";
+}
+
+TEST_F(AnimationTest, SlidesMoveOnlyWhatIsShownAndAViewSlidingAwayShowsOverItsOldSuperview) {
+  auto window = std::make_shared<View>(Rect(0, 0, 200, 400));
+  auto screen = std::make_shared<View>(Rect(0, 0, 200, 400));
+  window->addSubview(screen);
+  ViewAnimation::slideIn(screen, {0, 400}, 0.25);
+  EXPECT_EQ(screen->frame(), Rect(0, 0, 200, 400)) << "the model is in place at once";
+  EXPECT_EQ(ViewAnimation::presentationFrame(*screen, ViewAnimation::presentationTime()),
+            Rect(0, 400, 200, 400));
+  RunLoop::main().advance(0.125);
+  EXPECT_NEAR(ViewAnimation::presentationFrame(*screen, ViewAnimation::presentationTime()).minY(),
+              200, 1e-9);
+  RunLoop::main().advance(0.125);
+  EXPECT_EQ(ViewAnimation::presentationFrame(*screen, ViewAnimation::presentationTime()),
+            Rect(0, 0, 200, 400));
+
+  ViewAnimation::slideAway(screen, {0, 400}, 0.25);
+  EXPECT_TRUE(ViewAnimation::departures(*window, ViewAnimation::presentationTime()).empty())
+      << "it shows in the tree until it leaves";
+  screen->removeFromSuperview();
+  std::weak_ptr<View> gone = screen;
+  screen.reset();
+  RunLoop::main().advance(0.125);
+  {
+    const auto departures = ViewAnimation::departures(*window, ViewAnimation::presentationTime());
+    ASSERT_EQ(departures.size(), 1u);
+    EXPECT_NEAR(departures[0].frame.minY(), 200, 1e-9);
+  }
+  RunLoop::main().advance(0.125);
+  EXPECT_TRUE(ViewAnimation::departures(*window, ViewAnimation::presentationTime()).empty());
+  EXPECT_TRUE(gone.expired()) << "nothing holds it once it has gone";
+}
+
 }  // namespace
 }  // namespace platform::ui

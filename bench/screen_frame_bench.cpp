@@ -102,7 +102,14 @@ class KitScene {
   }
 
   std::shared_ptr<View> shown(const std::string& name) const { return player_->shownNamed(name); }
-  std::shared_ptr<View> launcher() const { return player_->shownOfClass("ATButton"); }
+  // The middle of the launcher button, in window points; nothing when none shows.
+  std::optional<Point> launcherCentre() const {
+    const auto launcher = player_->shownOfClass("ATButton");
+    if (!launcher) {
+      return std::nullopt;
+    }
+    return launcher->convertPointTo(launcher->bounds().center(), nullptr);
+  }
   const orvek::demo::Player& player() const { return *player_; }
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
 
@@ -218,12 +225,12 @@ BENCHMARK(BM_IdleLoginScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LauncherDragged(benchmark::State& state) {
   scene().closeScreens();
-  const auto launcher = scene().launcher();
-  if (!launcher) {
+  const auto centre = scene().launcherCentre();
+  if (!centre) {
     state.SkipWithError("no launcher");
     return;
   }
-  const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+  const Point start = *centre;
   scene().window()->sendTouch(TouchPhase::Began, start);
   timeFrames(state, [&](int turn) {
     // Up and down the left half of the screen, one point a frame.
@@ -240,12 +247,12 @@ void BM_LauncherDragEnded(benchmark::State& state) {
   ChangedPixels frames(state);
   for (auto _ : state) {
     state.PauseTiming();
-    const auto launcher = scene().launcher();
-    if (!launcher) {
+    const auto centre = scene().launcherCentre();
+    if (!centre) {
       state.SkipWithError("no launcher");
       return;
     }
-    const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+    const Point start = *centre;
     scene().window()->sendTouch(TouchPhase::Began, start);
     scene().window()->sendTouch(TouchPhase::Moved, {start.x + 60, start.y + 20});
     scene().frame();
@@ -276,7 +283,7 @@ BENCHMARK(BM_LauncherFade)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LauncherGlide(benchmark::State& state) {
   scene().closeScreens();
-  if (!scene().launcher()) {
+  if (!scene().launcherCentre()) {
     state.SkipWithError("no launcher");
     return;
   }
@@ -285,8 +292,7 @@ void BM_LauncherGlide(benchmark::State& state) {
       return;
     }
     // Dragged out to the middle and let go: the frame of the drag itself is not timed.
-    const auto launcher = scene().launcher();
-    const Point start = launcher->convertPointTo(launcher->bounds().center(), nullptr);
+    const Point start = scene().launcherCentre().value_or(Point{});
     scene().window()->sendTouch(TouchPhase::Began, start);
     scene().window()->sendTouch(TouchPhase::Moved, {start.x + 130, start.y + 40});
     scene().window()->sendTouch(TouchPhase::Ended, {start.x + 130, start.y + 40});

@@ -31,13 +31,6 @@ constexpr double kScale = 2;
 // A game's frames, a whole number of which make a quarter second.
 constexpr double kFrame = 1.0 / 64;
 
-Rect pixelsCovering(const Rect& points) {
-  const double x0 = std::floor(points.minX() * kScale);
-  const double y0 = std::floor(points.minY() * kScale);
-  return Rect(x0, y0, std::ceil(points.maxX() * kScale) - x0,
-              std::ceil(points.maxY() * kScale) - y0);
-}
-
 Rect united(const Rect& a, const Rect& b) {
   const double x0 = std::min(a.minX(), b.minX());
   const double y0 = std::min(a.minY(), b.minY());
@@ -162,7 +155,7 @@ TEST_F(AnimatedFramesTest, FadesGlidesAndResizesAreDrawnAsTheyRunOverNoMoreThanW
     launcher->setFrame(Rect(100, 300, 20, 20));
     renderer.draw();
     ViewAnimation::animate(0.25, [&] { test.change(*this); });
-    const Rect allowed = pixelsCovering(united(test.before, test.after));
+    const Rect allowed = pixelsCovering(united(test.before, test.after), kScale);
     for (int frame = 1; frame <= 16; ++frame) {
       const Frame& drawn = nextFrame();
       // The last step of the fade lies below what shows.
@@ -225,7 +218,7 @@ TEST_F(AnimatedFramesTest, ARunningSpinnerTurnsAStepAtATimeAndAStillPictureShows
   const auto spinner = platform::ui::ActivityOverlay::show(root->view());
   renderer.draw();
   const Bitmap still = Renderer::render(*window, kScale);
-  const Rect area = pixelsCovering(spinner->frame());
+  const Rect area = pixelsCovering(spinner->frame(), kScale);
   Bitmap previous = renderer.frame().bitmap;
   // Between the steps' edges from here on.
   constexpr double kStep = platform::ui::ActivityIndicatorView::kStepSeconds;

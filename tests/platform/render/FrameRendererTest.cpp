@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/packs/Toast.h"
 #include "platform/packs/ToastView.h"
@@ -30,14 +31,6 @@ using platform::ui::Rect;
 using platform::ui::View;
 
 constexpr double kScale = 2;
-
-// Whole pixels covering `points`.
-Rect pixelsOf(const Rect& points) {
-  const double x0 = std::floor(points.minX() * kScale);
-  const double y0 = std::floor(points.minY() * kScale);
-  return Rect(x0, y0, std::ceil(points.maxX() * kScale) - x0,
-              std::ceil(points.maxY() * kScale) - y0);
-}
 
 // A window with one view of each kind the table changes, drawn once before each change.
 class FrameRendererTest : public testing::Test {
@@ -199,7 +192,7 @@ TEST_F(FrameRendererTest, EachChangeRedrawsTheOldAndNewAreasOfWhatChangedAndNoth
     EXPECT_EQ(first.changed, Rect(0, 0, 400, 800));
     const Rect expected = test.change(fixture);
     const Frame& next = renderer.draw();
-    EXPECT_EQ(next.changed, pixelsOf(expected));
+    EXPECT_EQ(next.changed, pixelsCovering(expected, kScale));
     expectSameAsOneShot(next);
     // Undone for the next case.
     card->removeFromSuperview();
@@ -230,7 +223,7 @@ TEST_F(FrameRendererTest, AToastThatGoesRedrawsWhereItWas) {
   RunLoop::main().advance(2.5);
   ASSERT_EQ(toast->superview(), nullptr);
   const Frame& frame = renderer.draw();
-  EXPECT_EQ(frame.changed, pixelsOf(where));
+  EXPECT_EQ(frame.changed, pixelsCovering(where, kScale));
   expectSameAsOneShot(frame);
 }
 

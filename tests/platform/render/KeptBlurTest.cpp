@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/packs/Toast.h"
 #include "platform/render/ExtentPainter.h"
@@ -67,13 +68,6 @@ class BlurredScreen {
       }
     }
     return count;
-  }
-
-  static Rect pixelsOf(const Rect& points) {
-    const double x0 = std::floor(points.minX() * kScale);
-    const double y0 = std::floor(points.minY() * kScale);
-    return Rect(x0, y0, std::ceil(points.maxX() * kScale) - x0,
-                std::ceil(points.maxY() * kScale) - y0);
   }
 
   std::shared_ptr<platform::ui::Window> window =
@@ -150,7 +144,7 @@ TEST(KeptBlurTest, ChangesAboveTheBlurCostTheirAreaAndChangesBelowItRedrawItWhol
     renderer.draw();
     const Rect expected = test.change(fixture);
     const Frame& frame = renderer.draw();
-    EXPECT_EQ(frame.changed, BlurredScreen::pixelsOf(expected));
+    EXPECT_EQ(frame.changed, pixelsCovering(expected, BlurredScreen::kScale));
     EXPECT_EQ(fixture.differing(frame), 0);
   }
 }
@@ -164,8 +158,9 @@ TEST(KeptBlurTest, AToastGoingAwayOverTheBlurRedrawsOnlyWhereItWas) {
   RunLoop::main().advance(3.5);
   ASSERT_EQ(toast->superview(), nullptr);
   const Frame& frame = renderer.draw();
-  EXPECT_EQ(frame.changed, BlurredScreen::pixelsOf(Rect(where.minX(), where.minY(),
-                                                        where.width() + 7, where.height() + 7)));
+  EXPECT_EQ(frame.changed,
+            pixelsCovering(Rect(where.minX(), where.minY(), where.width() + 7, where.height() + 7),
+                           BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(frame), 0);
 }
 
@@ -182,13 +177,13 @@ TEST(KeptBlurTest, ABlurInAFadedContainerKeepsItsPictureAndFadesWithIt) {
   screen.field->setText("other");
   const Frame& above = renderer.draw();
   // Within the card: the field and its text.
-  const Rect card = BlurredScreen::pixelsOf(Rect(20, 120, 160, 160));
+  const Rect card = pixelsCovering(Rect(20, 120, 160, 160), BlurredScreen::kScale);
   EXPECT_GT(above.changed.width(), 0);
   EXPECT_EQ(ExtentPainter::unite(card, above.changed), card);
   EXPECT_EQ(screen.differing(above), 0);
   popover->setAlpha(0.9);
   const Frame& faded = renderer.draw();
-  EXPECT_EQ(faded.changed, BlurredScreen::pixelsOf(BlurredScreen::kWholeWindow));
+  EXPECT_EQ(faded.changed, pixelsCovering(BlurredScreen::kWholeWindow, BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(faded), 0);
 }
 
@@ -205,7 +200,7 @@ TEST(KeptBlurTest, ViewsTakenAwayKeepTheirPlaceAmongTheirSiblings) {
 
   over->removeFromSuperview();
   const Frame& overGone = renderer.draw();
-  EXPECT_EQ(overGone.changed, BlurredScreen::pixelsOf(Rect(150, 350, 20, 20)));
+  EXPECT_EQ(overGone.changed, pixelsCovering(Rect(150, 350, 20, 20), BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(overGone), 0);
 
   // The title lay just below `under`, which goes in the same frame: the title was below the
@@ -213,7 +208,7 @@ TEST(KeptBlurTest, ViewsTakenAwayKeepTheirPlaceAmongTheirSiblings) {
   screen.gameTitle->removeFromSuperview();
   under->removeFromSuperview();
   const Frame& bothGone = renderer.draw();
-  EXPECT_EQ(bothGone.changed, BlurredScreen::pixelsOf(BlurredScreen::kWholeWindow));
+  EXPECT_EQ(bothGone.changed, pixelsCovering(BlurredScreen::kWholeWindow, BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(bothGone), 0);
 }
 

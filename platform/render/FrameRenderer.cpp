@@ -36,7 +36,18 @@ bool meets(const Rect& a, const Rect& b) {
 struct FrameRenderer::Canvas {
   SurfacePtr surface;
   ContextPtr context;
+  // Where the rows a frame redraws are drawn before their damaged part goes to the picture: kept,
+  // so that a frame allocates and faults in no new memory.
+  SurfacePtr rows;
+  ContextPtr rowsContext;
   BlurCache blurs;
+
+  void reset() {
+    context.reset();
+    surface.reset();
+    rowsContext.reset();
+    rows.reset();
+  }
 };
 
 FrameRenderer::FrameRenderer(std::shared_ptr<View> window, double scale)
@@ -251,13 +262,16 @@ bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
     return true;
   }
   reshaped = true;
-  canvas_->context.reset();
+  canvas_->reset();
   canvas_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS) {
-    canvas_->surface.reset();
+  canvas_->rows.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_status(canvas_->rows.get()) != CAIRO_STATUS_SUCCESS) {
+    canvas_->reset();
     return false;
   }
   canvas_->context.reset(cairo_create(canvas_->surface.get()));
+  canvas_->rowsContext.reset(cairo_create(canvas_->rows.get()));
   frame_.bitmap = platform::ui::Bitmap(width, height);
   return true;
 }
@@ -271,8 +285,7 @@ const Frame& FrameRenderer::draw() {
   if (size.width <= 0 || size.height <= 0 ||
       !reshape(static_cast<int>(size.width), static_cast<int>(size.height), reshaped)) {
     frame_ = {};
-    canvas_->surface.reset();
-    canvas_->context.reset();
+    canvas_->reset();
     return frame_;
   }
   const Rect windowFrame = window_->frame();
@@ -321,8 +334,6 @@ const Frame& FrameRenderer::draw() {
 
 void FrameRenderer::redraw(const Rect& pixels) {
   canvas_->blurs.setDamage(pixels);
-  cairo_t* context = canvas_->context.get();
-  const SavedState saved(context);
   // The drawing library cuts every shape to the clip before it samples its edges, and a cut
   // across a row of pixels changes how that row is sampled: an edge cut at the sides of the damage
   // comes out a few levels off the whole picture's. Whole rows, cut only where the picture is,
@@ -331,23 +342,28 @@ void FrameRenderer::redraw(const Rect& pixels) {
   // a few rows more on either side keep it off the damage.
   constexpr double kRows = 2;
   const double top = std::max(0.0, pixels.minY() - kRows);
-  const double bottom = std::min<double>(cairo_image_surface_get_height(canvas_->surface.get()),
-                                         pixels.maxY() + kRows);
-  cairo_rectangle(context, 0, top, cairo_image_surface_get_width(canvas_->surface.get()),
-                  bottom - top);
-  cairo_clip(context);
-  cairo_push_group(context);
+  const double bottom =
+      std::min<double>(cairo_image_surface_get_height(canvas_->rows.get()), pixels.maxY() + kRows);
   {
-    const SavedState scaled(context);
-    cairo_scale(context, scale_, scale_);
+    cairo_t* rows = canvas_->rowsContext.get();
+    const SavedState saved(rows);
+    cairo_rectangle(rows, 0, top, cairo_image_surface_get_width(canvas_->rows.get()), bottom - top);
+    cairo_clip(rows);
+    cairo_set_operator(rows, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(rows);
+    cairo_set_operator(rows, CAIRO_OPERATOR_OVER);
+    cairo_scale(rows, scale_, scale_);
     const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
                     pixels.height() / scale_);
-    TreePainter(context, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
+    TreePainter(rows, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
         .drawRoot(*window_);
   }
-  cairo_pop_group_to_source(context);
+  cairo_surface_flush(canvas_->rows.get());
+  cairo_t* context = canvas_->context.get();
+  const SavedState saved(context);
   cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());
   cairo_clip(context);
+  cairo_set_source_surface(context, canvas_->rows.get(), 0, 0);
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_paint(context);
 }

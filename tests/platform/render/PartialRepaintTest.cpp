@@ -98,6 +98,8 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
       {"edges cut at the sides of the damage", 4, 1, 0},
       {"edges cut at the sides of the damage", 12, 2, 0},
       {"a blur at a fractional scale: the damage never stopped growing", 3, 1.5, 1},
+      {"a kept blur picture cut again by the soft edge of its container's clip", 19, 2, 0},
+      {"an edge's start moved by the cut across the top of the redrawn rows", 125, 2, 0},
   };
   constexpr int kFrames = 20;
   for (const auto& seed : seeds) {

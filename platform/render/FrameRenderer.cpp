@@ -36,17 +36,11 @@ bool meets(const Rect& a, const Rect& b) {
 struct FrameRenderer::Canvas {
   SurfacePtr surface;
   ContextPtr context;
-  // Where the rows a frame redraws are drawn before their damaged part goes to the picture: kept,
-  // so that a frame allocates and faults in no new memory.
-  SurfacePtr rows;
-  ContextPtr rowsContext;
   BlurCache blurs;
 
   void reset() {
     context.reset();
     surface.reset();
-    rowsContext.reset();
-    rows.reset();
   }
 };
 
@@ -231,7 +225,10 @@ Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
 }
 
 Rect FrameRenderer::wholePixels(const Rect& points) const {
-  const Rect pixels = pixelsOf(points);
+  return pointsOf(pixelsOf(points));
+}
+
+Rect FrameRenderer::pointsOf(const Rect& pixels) const {
   return Rect(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
               pixels.height() / scale_);
 }
@@ -264,14 +261,11 @@ bool FrameRenderer::reshape(int width, int height, bool& reshaped) {
   reshaped = true;
   canvas_->reset();
   canvas_->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  canvas_->rows.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_status(canvas_->rows.get()) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_status(canvas_->surface.get()) != CAIRO_STATUS_SUCCESS) {
     canvas_->reset();
     return false;
   }
   canvas_->context.reset(cairo_create(canvas_->surface.get()));
-  canvas_->rowsContext.reset(cairo_create(canvas_->rows.get()));
   frame_.bitmap = platform::ui::Bitmap(width, height);
   return true;
 }
@@ -337,35 +331,26 @@ void FrameRenderer::redraw(const Rect& pixels) {
   // The drawing library cuts every shape to the clip before it samples its edges, and a cut
   // across a row of pixels changes how that row is sampled: an edge cut at the sides of the damage
   // comes out a few levels off the whole picture's. Whole rows, cut only where the picture is,
-  // sample as the whole picture does; they are drawn apart and only the damage is taken from them.
+  // sample as the whole picture does. Only the views that meet the damage are drawn, so outside
+  // it those rows hold a part picture: nothing reads them (a blur reads only its own region,
+  // which lies in the damage whenever it is drawn) and only the damage is converted.
   // A cut across the top or bottom of a row can still move an edge's start by a rounding error:
   // a few rows more on either side keep it off the damage.
   constexpr double kRows = 2;
+  const double width = cairo_image_surface_get_width(canvas_->surface.get());
   const double top = std::max(0.0, pixels.minY() - kRows);
-  const double bottom =
-      std::min<double>(cairo_image_surface_get_height(canvas_->rows.get()), pixels.maxY() + kRows);
-  {
-    cairo_t* rows = canvas_->rowsContext.get();
-    const SavedState saved(rows);
-    cairo_rectangle(rows, 0, top, cairo_image_surface_get_width(canvas_->rows.get()), bottom - top);
-    cairo_clip(rows);
-    cairo_set_operator(rows, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(rows);
-    cairo_set_operator(rows, CAIRO_OPERATOR_OVER);
-    cairo_scale(rows, scale_, scale_);
-    const Rect cull(pixels.minX() / scale_, pixels.minY() / scale_, pixels.width() / scale_,
-                    pixels.height() / scale_);
-    TreePainter(rows, TreePainter::reportUndrawnOnce, cull, canvas_->blurs, values_)
-        .drawRoot(*window_);
-  }
-  cairo_surface_flush(canvas_->rows.get());
+  const double bottom = std::min<double>(cairo_image_surface_get_height(canvas_->surface.get()),
+                                         pixels.maxY() + kRows);
   cairo_t* context = canvas_->context.get();
   const SavedState saved(context);
-  cairo_rectangle(context, pixels.minX(), pixels.minY(), pixels.width(), pixels.height());
+  cairo_rectangle(context, 0, top, width, bottom - top);
   cairo_clip(context);
-  cairo_set_source_surface(context, canvas_->rows.get(), 0, 0);
-  cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+  cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
   cairo_paint(context);
+  cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+  cairo_scale(context, scale_, scale_);
+  TreePainter(context, TreePainter::reportUndrawnOnce, pointsOf(pixels), canvas_->blurs, values_)
+      .drawRoot(*window_);
 }
 
 }  // namespace platform::render

@@ -83,6 +83,7 @@ class FrameRenderer {
   platform::ui::Rect pixelsOf(const platform::ui::Rect& points) const;
   // `points` grown to whole pixels, in points.
   platform::ui::Rect wholePixels(const platform::ui::Rect& points) const;
+  platform::ui::Rect pointsOf(const platform::ui::Rect& pixels) const;
   bool reshape(int width, int height, bool& reshaped);
   void redraw(const platform::ui::Rect& pixels);
 

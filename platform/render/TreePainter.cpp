@@ -43,6 +43,12 @@ bool isPlaceable(const View& view) {
   return isPlaceable(view, view.frame());
 }
 
+// The layer's own background colour, else the view's.
+std::optional<Color> backgroundOf(const View& view) {
+  const auto& layer = view.layer();
+  return layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+}
+
 // Beyond this a shadow is a haze over the whole screen, not an edge.
 constexpr double kLargestShadowRadius = 24;
 
@@ -207,14 +213,14 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
 
 bool TreePainter::drawsLayer(const View& view) {
   const auto& layer = view.layer();
-  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  const auto background = backgroundOf(view);
   return (background && background->alpha > 0) ||
          (layer.borderWidth > 0 && layer.borderColor.alpha > 0) || !layer.sublayers.empty();
 }
 
 std::optional<Rect> TreePainter::shadowArea(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
-  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  const auto background = backgroundOf(view);
   // Only a filled layer casts one: its shape is what the shadow follows. A layer that clips to
   // its bounds clips its shadow away too, as on a phone.
   if (!(layer.shadowOpacity > 0) || !background || !(background->alpha > 0) ||
@@ -243,7 +249,7 @@ void TreePainter::drawShadow(const View& view, const Rect& bounds) {
 
 void TreePainter::drawLayer(const View& view, const Rect& bounds) {
   const auto& layer = view.layer();
-  const auto background = layer.backgroundColor ? layer.backgroundColor : view.backgroundColor();
+  const auto background = backgroundOf(view);
   if (background) {
     ShapePainter::fill(context_, bounds, layer.cornerRadius, *background);
   }

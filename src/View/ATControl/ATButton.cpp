@@ -85,7 +85,16 @@ void ATButton::touchesEnded(const std::vector<platform::ui::Touch>& touches) {
   // Only the last movement decides: a slow drag that ends still is no longer a drag.
   isDragged_ = std::abs(p.x - previousPoint_.x) > kDragTolerance ||
                std::abs(p.y - previousPoint_.y) > kDragTolerance;
-  const bool tap = p == firstDrag_ && !isDragged_ && mayOpen_;
+  endTouch(p == firstDrag_ && !isDragged_ && mayOpen_);
+}
+
+void ATButton::touchesCancelled(const std::vector<platform::ui::Touch>& /*touches*/) {
+  if (!isHidden()) {
+    endTouch(false);
+  }
+}
+
+void ATButton::endTouch(bool tap) {
   if (tap) {
     isOpen_ = !isOpen_;
     platform::NotificationCenter::defaultCenter().post(Event_ATButtonExpand);

@@ -58,11 +58,17 @@ class ATButton : public platform::ui::Control {
   void touchesBegan(const std::vector<platform::ui::Touch>& touches) override;
   void touchesMoved(const std::vector<platform::ui::Touch>& touches) override;
   void touchesEnded(const std::vector<platform::ui::Touch>& touches) override;
+  // The game's input layer took the touch back (focus lost, a system gesture): the drag ends as a
+  // release does, gliding to the edge, so the button is never left where the finger was, perhaps
+  // beyond the window. It never counts as a tap.
+  void touchesCancelled(const std::vector<platform::ui::Touch>& touches) override;
   // Joining the overlay snaps at once.
   void didMoveToSuperview() override;
 
  private:
   platform::ui::Point locationOf(const std::vector<platform::ui::Touch>& touches) const;
+  // The end of a touch on a visible button: opens on a tap, else snaps to the edge.
+  void endTouch(bool tap);
 
   std::shared_ptr<platform::ui::ImageView> imgButton_;
   platform::ui::Point previousPoint_;

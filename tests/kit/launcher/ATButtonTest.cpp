@@ -152,5 +152,57 @@ TEST_F(ATButtonTouchTest, ADragWhileOpenAnnouncesItselfOnce) {
   EXPECT_EQ(button()->frame().center(), (Point{p.x + 20, p.y + 20})) << "keeps its finger offset";
 }
 
+// The game's input layer may take a touch back mid-drag (focus lost, a system gesture): the drag
+// ends there as a release does, and a taken-back touch never opens the kit.
+TEST_F(ATButtonTouchTest, ACancelledTouchEndsTheDragOnAnEdgeAndNeverTaps) {
+  const double W = platform::ui::Screen::main().bounds().size.width;
+  const double H = platform::ui::Screen::main().bounds().size.height;
+  const platform::ui::Size size = ATButton::buttonSize();
+  struct Case {
+    const char* name;
+    Point to;  // where the finger drags the centre before the touch is taken back
+    Point expected;
+  };
+  const Case cases[] = {
+      // The finger went past the window's corner: the button comes back wholly inside it.
+      {"past the window's edge", {500, 900}, {W - size.width, H - size.height}},
+      {"inside the window", {300, 300}, {W - size.width, 300 - size.height / 2}},
+      {"without moving", {}, {}},
+  };
+  tapButton();  // the first touch on a new button only snaps; from here a tap would open
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus().clear();
+    const Rect before = button()->frame();
+    const Point from = centre();
+    driver_->touch(TouchPhase::Began, from);
+    const bool moves = c.to != Point{};
+    for (int step = 1; moves && step <= 10; ++step) {
+      driver_->touch(TouchPhase::Moved, {from.x + (c.to.x - from.x) * step / 10,
+                                         from.y + (c.to.y - from.y) * step / 10});
+    }
+    driver_->touch(TouchPhase::Cancelled, moves ? c.to : from);
+    settle();
+    EXPECT_FALSE(bus().saw(Event_ATButtonExpand)) << "a taken-back touch is no tap";
+    EXPECT_FALSE(button()->isOpen());
+    if (!moves) {
+      EXPECT_EQ(button()->frame(), before) << "nothing happens";
+      continue;
+    }
+    // The ten moves add up tenths, which binary doubles hold only nearly.
+    EXPECT_NEAR(button()->frame().origin.x, c.expected.x, 1e-9);
+    EXPECT_NEAR(button()->frame().origin.y, c.expected.y, 1e-9);
+    const Rect f = button()->frame();
+    EXPECT_TRUE(f.minX() >= 0 && f.minY() >= 0 && f.maxX() <= W && f.maxY() <= H) << "in reach";
+    auto& defaults = platform::UserDefaults::standard();
+    EXPECT_EQ(defaults.objectForKey(ATButton::kPosXKey),
+              platform::Value(static_cast<int>(c.expected.x)));
+    EXPECT_EQ(defaults.objectForKey(ATButton::kPosYKey),
+              platform::Value(static_cast<int>(c.expected.y)));
+  }
+  tapButton();
+  EXPECT_TRUE(bus().saw(Event_ATButtonExpand)) << "a tap still opens after them";
+}
+
 }  // namespace
 }  // namespace orvek::testing

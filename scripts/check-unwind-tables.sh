@@ -19,7 +19,9 @@ fi
 
 # "... FDE cie=... pc=START..END" -> "START END", after a "File: NAME" line for each member of
 # an archive. The awk programs compare the addresses as text (`$1 "" == $2 ""`): as numbers,
-# "00e6" and "0000" would both be 0.
+# "00e6" and "0000" would both be 0. They read only lines of two addresses: a file without any
+# FDE gives no line at all, and the here-string that feeds them still ends in one empty line,
+# whose two missing fields would compare equal.
 fdeRanges() {
   awk '/^File: / { print; next }
        / FDE / { split($NF, field, "="); split(field[2], range, "\\.\\."); print range[1], range[2] }'
@@ -28,7 +30,7 @@ fdeRanges() {
 # A program's zero-length FDEs at the address of another FDE, as "ADDRESS FUNCTION".
 sharedInProgram() {
   local program="$1" address
-  awk '!/^File: / { count[$1]++; if ($1 "" == $2 "") empty[$1] = 1 }
+  awk '!/^File: / && NF == 2 { count[$1]++; if ($1 "" == $2 "") empty[$1] = 1 }
        END { for (start in empty) if (count[start] > 1) print start }' | sort |
     while read -r address; do
       echo "0x$address $(addr2line --functions --demangle --exe="$program" "0x$address" | head -1 |
@@ -40,7 +42,7 @@ sharedInProgram() {
 emptyInLibrary() {
   local name="$1"
   awk -v name="$name" '/^File: / { name = $2; next }
-       $1 "" == $2 "" { count[name]++ }
+       NF == 2 && $1 "" == $2 "" { count[name]++ }
        END { for (member in count) print member ": " count[member] }' | sort
 }
 

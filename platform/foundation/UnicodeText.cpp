@@ -1,10 +1,12 @@
 #include "platform/foundation/UnicodeText.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 
 #include <limits>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -100,6 +102,28 @@ std::string UnicodeText::validUtf8(std::string_view bytes) {
   }
   out.append(bytes.substr(copied));
   return out;
+}
+
+std::vector<std::size_t> UnicodeText::graphemeClusterBoundaries(std::string_view utf8) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  std::vector<std::size_t> boundaries{0};
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !breaks) {
+    // Without ICU's rules, code points are the nearest thing to characters.
+    for (int32_t at = 0; at < text.length();) {
+      at = text.moveIndex32(at, 1);
+      boundaries.push_back(static_cast<std::size_t>(at));
+    }
+    return boundaries;
+  }
+  breaks->setText(text);
+  for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next()) {
+    boundaries.push_back(static_cast<std::size_t>(at));
+  }
+  return boundaries;
 }
 
 }  // namespace platform

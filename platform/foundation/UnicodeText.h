@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +23,13 @@ class UnicodeText {
   // outside is made valid so before it is measured or cut, so every count of it is a count of
   // characters.
   static std::string validUtf8(std::string_view bytes);
+
+  // Where the characters a person sees begin and the text ends, as UTF-16 offsets (the units of
+  // the screens' ranges): 0, then one offset after each extended grapheme cluster. A cluster is
+  // what the player takes for one character: a flag, an emoji with its skin tone or a joined
+  // family, a letter with its combining marks; it may take many code points. Empty text gives
+  // {0}.
+  static std::vector<std::size_t> graphemeClusterBoundaries(std::string_view utf8);
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/UnicodeText.h"
+
 namespace platform::ui {
 
 std::string TextContent::replacing(const std::string& text, TextRange range,
@@ -11,6 +13,15 @@ std::string TextContent::replacing(const std::string& text, TextRange range,
   const std::size_t location = std::min(range.location, total);
   const std::size_t end = std::min(total, location + std::min(range.length, total - location));
   return whole.substring({0, location}) + replacement + whole.substring({end, total - end});
+}
+
+std::optional<TextRange> TextContent::lastCharacterRange(const std::string& text) {
+  const auto boundaries = UnicodeText::graphemeClusterBoundaries(text);
+  if (boundaries.size() < 2) {
+    return std::nullopt;
+  }
+  const std::size_t start = boundaries[boundaries.size() - 2];
+  return TextRange{start, boundaries.back() - start};
 }
 
 }  // namespace platform::ui

@@ -62,6 +62,10 @@ class TextContent {
   // `text` with `range` (UTF-16 units, cut to the text) replaced by `replacement`.
   static std::string replacing(const std::string& text, TextRange range,
                                const std::string& replacement);
+  // The UTF-16 range one press of backspace deletes from `text`: the last character a person
+  // sees (a grapheme cluster: a flag, a skin-toned or joined emoji, a letter with its marks),
+  // however many code points and units it takes. Nothing for empty text.
+  static std::optional<TextRange> lastCharacterRange(const std::string& text);
 
  private:
   template <class PromptingView>

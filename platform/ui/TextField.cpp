@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/UnicodeText.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/TextContent.h"
 
@@ -79,11 +80,8 @@ bool TextField::replaceText(TextRange range, const std::string& replacement) {
 }
 
 bool TextField::deleteBackward() {
-  const std::size_t length = AttributedString(text_).length();
-  if (length == 0) {
-    return false;
-  }
-  return replaceText({length - 1, 1}, {});
+  const auto last = TextContent::lastCharacterRange(text_);
+  return last && replaceText(*last, {});
 }
 
 bool TextField::pressReturn() {
@@ -155,14 +153,13 @@ const Color kPlaceholderGray = Color::rgba(0, 0, 0.098, 0.22);
 constexpr double kFieldInset = 7;
 constexpr double kRoundedCorner = 5;
 
-// One dot per character: what a secure field shows in place of its text.
+// What a secure field shows in place of its text: one dot per character the player sees, so that
+// one press of backspace takes one dot away, whatever the character is made of.
 std::string dots(const std::string& text) {
+  const std::size_t characters = UnicodeText::graphemeClusterBoundaries(text).size() - 1;
   std::string out;
-  for (const char c : text) {
-    // Counts the lead bytes of UTF-8 sequences, one per character.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      out += "\u2022";
-    }
+  for (std::size_t i = 0; i < characters; ++i) {
+    out += "\u2022";
   }
   return out;
 }

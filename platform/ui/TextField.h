@@ -174,6 +174,8 @@ class TextField : public Control {
   // Return whether the text changed.
   bool typeText(const std::string& text);
   bool replaceText(TextRange range, const std::string& replacement);
+  // The backspace key: deletes the last character the player sees (a grapheme cluster); false
+  // on empty text or when the delegate refuses.
   bool deleteBackward();
   // A person pressing the return key: asks textFieldShouldReturn and answers what it said
   // (EditingDidEndOnExit follows a yes). The screen decides whether editing ends.

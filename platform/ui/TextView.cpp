@@ -64,6 +64,11 @@ bool TextView::replaceText(TextRange range, const std::string& replacement) {
   return true;
 }
 
+bool TextView::deleteBackward() {
+  const auto last = TextContent::lastCharacterRange(text_);
+  return last && replaceText(*last, {});
+}
+
 std::string TextView::describe() const {
   std::string line = View::describe() + " text=\"" + text_ + "\"";
   if (!editable_) {

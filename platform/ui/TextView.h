@@ -72,6 +72,8 @@ class TextView : public View {
   // A person's edits: the delegate may refuse; textViewDidChange follows a change.
   bool typeText(const std::string& text);
   bool replaceText(TextRange range, const std::string& replacement);
+  // The backspace key, as a text field's.
+  bool deleteBackward();
 
   std::string describe() const override;
   bool setProperty(std::string_view key, const platform::Value& value) override;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -228,6 +230,124 @@ TEST_F(TextInputTest, TextViewsShareTheFocusRulesAndReportChanges) {
 
   notes->setEditable(false);
   EXPECT_FALSE(notes->becomeFirstResponder());
+}
+
+// Writes down the ranges a field's and a text view's delegate are asked to change, as
+// "location+length".
+class BackspaceRanges : public TextFieldDelegate, public TextViewDelegate {
+ public:
+  bool textFieldShouldChangeCharactersInRange(const std::shared_ptr<TextField>&, TextRange range,
+                                              const std::string&) override {
+    asked.push_back(describe(range));
+    return true;
+  }
+  bool textViewShouldChangeTextInRange(const std::shared_ptr<TextView>&, TextRange range,
+                                       const std::string&) override {
+    asked.push_back(describe(range));
+    return true;
+  }
+  static std::string describe(TextRange range) {
+    return std::to_string(range.location) + "+" + std::to_string(range.length);
+  }
+  std::vector<std::string> asked;
+};
+
+// Keeps the text a view draws, and draws nothing.
+class DrawnText : public Painter {
+ public:
+  void fill(const Rect&, double, const Color&) override {}
+  void border(const Rect&, double, double, const Color&) override {}
+  void line(Point, Point, double, const Color&) override {}
+  void text(const Text& text) override { drawn = std::string(text.text); }
+  double textWidth(std::string_view, const Font&) override { return 0; }
+  void image(const Image&, const Rect&, ContentMode) override {}
+  void blur(const Rect&, std::optional<BlurEffectStyle>, double) override {}
+  void view(const View&, Point) override {}
+  std::string drawn;
+};
+
+std::size_t dotsDrawn(const TextField& field) {
+  DrawnText painter;
+  field.draw(painter, field.bounds());
+  std::size_t dots = 0;
+  for (std::size_t at = painter.drawn.find("\u2022"); at != std::string::npos;
+       at = painter.drawn.find("\u2022", at + 1)) {
+    ++dots;
+  }
+  return dots;
+}
+
+TEST_F(TextInputTest, BackspaceDeletesTheLastCharacterThePlayerSees) {
+  // Each one character to a player, however many code points and UTF-16 units it takes.
+  const std::vector<std::string> seen{
+      "T",
+      "à",
+      "i",
+      " ",
+      "\U0001F600",                                                  // 😀
+      "\U0001F44D\U0001F3FD",                                        // 👍🏽, skin-toned
+      "\U0001F1FB\U0001F1F3",                                        // 🇻🇳, a flag
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",  // a joined family
+      "\u2764\uFE0F",                                                // ❤️
+      "\u2615",                                                      // ☕
+      "e\u0301",                                                     // é, a combining acute
+      "\u1EC5",                                                      // ễ, precomposed
+      "e\u0323\u0302",                                               // ệ, two combining marks
+      "x"};
+  std::string all;
+  for (const auto& character : seen) {
+    all += character;
+  }
+
+  auto ranges = std::make_shared<BackspaceRanges>();
+  auto plain = addField(form, "tfPlain");
+  plain->setDelegate(ranges);
+  auto secure = addField(form, "tfSecure");
+  secure->setDelegate(ranges);
+  secure->setSecureTextEntry(true);
+  auto notes = std::make_shared<TextView>(Rect(0, 0, 300, 100));
+  notes->setDelegate(ranges);
+  form->addSubview(notes);
+  struct Input {
+    const char* name;
+    std::function<bool()> press;
+    std::function<std::string()> text;
+    bool showsDots = false;
+  };
+  const Input inputs[] = {
+      {"plain field", [&] { return plain->deleteBackward(); }, [&] { return plain->text(); }},
+      {"secure field", [&] { return secure->deleteBackward(); }, [&] { return secure->text(); },
+       true},
+      {"text view", [&] { return notes->deleteBackward(); }, [&] { return notes->text(); }},
+  };
+  ASSERT_TRUE(plain->typeText(all));
+  ASSERT_TRUE(secure->typeText(all));
+  ASSERT_TRUE(notes->typeText(all));
+  EXPECT_EQ(dotsDrawn(*secure), seen.size()) << "one dot per character";
+
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    for (std::size_t kept = seen.size(); kept-- > 0;) {
+      SCOPED_TRACE(seen[kept]);
+      std::string before;
+      for (std::size_t i = 0; i < kept; ++i) {
+        before += seen[i];
+      }
+      ranges->asked.clear();
+      ASSERT_TRUE(input.press());
+      ASSERT_EQ(input.text(), before) << "one press deletes one character; the text before stays";
+      const TextRange deleted{AttributedString(before).length(),
+                              AttributedString(seen[kept]).length()};
+      EXPECT_EQ(ranges->asked, std::vector<std::string>{BackspaceRanges::describe(deleted)})
+          << "the delegate is asked for the character's UTF-16 range";
+      if (input.showsDots) {
+        EXPECT_EQ(dotsDrawn(*secure), kept) << "one dot goes with it";
+      }
+    }
+    ranges->asked.clear();
+    EXPECT_FALSE(input.press()) << "nothing is left to delete";
+    EXPECT_TRUE(ranges->asked.empty());
+  }
 }
 
 }  // namespace

@@ -237,5 +237,25 @@ TEST_F(AnimatedFramesTest, ARunningSpinnerTurnsAStepAtATimeAndAStillPictureShows
   expectAtRest();
 }
 
+TEST_F(AnimatedFramesTest, ASpinnerStartedBeforeItIsInAWindowTurnsOnceItIs) {
+  // A card that shows its busy spinner before it is put over the game.
+  const auto card = std::make_shared<View>(Rect(0, 0, 200, 200));
+  const auto spinner = platform::ui::ActivityOverlay::show(card);
+  ASSERT_TRUE(spinner->isAnimating());
+  constexpr double kStep = platform::ui::ActivityIndicatorView::kStepSeconds;
+  RunLoop::main().advance(kStep * 3 / 2);
+  overlay->addSubview(card);
+  renderer.draw();
+  const Rect area = pixelsCovering(spinner->frame(), kScale);
+  Bitmap previous = renderer.frame().bitmap;
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    const Frame& turned = nextFrame(kStep);
+    EXPECT_TRUE(holds(area, turned.changed));
+    EXPECT_GT(differingPixels(turned.bitmap, previous), 0) << "the head spoke moved on";
+    previous = turned.bitmap;
+  }
+}
+
 }  // namespace animated_frames
 }  // namespace platform::render

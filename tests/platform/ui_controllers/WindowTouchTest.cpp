@@ -130,17 +130,21 @@ TEST_F(WindowTouchTest, WhileAScreenSlidesATouchOnWhatShowsOfItIsHeldAndTheRestI
   const Point onTheCard{60, 400};
   const Point onTheClose{60, 40};
 
+  const auto who = [&](const std::shared_ptr<View>& hit) -> std::string {
+    return !hit ? "the game" : hit == window ? "the window" : "a view on the window";
+  };
   struct Case {
     std::string name;
     bool presenting;
     Point point;
-    std::shared_ptr<View> takes;
+    std::string takes;
   };
   const std::vector<Case> cases{
-      {"sliding away: the close button going down, over the card", false, onTheCard, window},
-      {"sliding away: where the game shows again", false, onTheClose, nullptr},
-      {"rising: the close button coming up, over the card", true, onTheCard, window},
-      {"rising: where its close button will be, the game still showing", true, onTheClose, nullptr},
+      {"sliding away: the close button going down, over the card", false, onTheCard, "the window"},
+      {"sliding away: where the game shows again", false, onTheClose, "the game"},
+      {"rising: the close button coming up, over the card", true, onTheCard, "the window"},
+      {"rising: where its close button will be, the game still showing", true, onTheClose,
+       "the game"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
@@ -151,7 +155,7 @@ TEST_F(WindowTouchTest, WhileAScreenSlidesATouchOnWhatShowsOfItIsHeldAndTheRestI
       root->dismissViewController(true);
     }
     RunLoop::main().advance(half);
-    EXPECT_EQ(window->tap(test.point), test.takes);
+    EXPECT_EQ(who(window->tap(test.point)), test.takes);
     EXPECT_EQ(touches, Journal{}) << "nothing was touched";
     touches.clear();
     finishTransitions();

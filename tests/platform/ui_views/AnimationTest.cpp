@@ -301,7 +301,7 @@ TEST_F(AnimationTest, AViewSlidingAwayIsLetGoAtOnceWhenItsOldSuperviewGoes) {
   window.reset();
   RunLoop::main().advance(1.0 / 64);
   EXPECT_TRUE(gone.expired()) << "nothing left to show it over, long before its slide would end";
-  EXPECT_EQ(button->superview(), nullptr);
+  EXPECT_FALSE(button->superview()) << "what it held went with it";
 }
 
 // A host or a test may set the clock back (a new manual clock). The picture shows the moment of

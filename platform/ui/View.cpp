@@ -450,6 +450,11 @@ std::shared_ptr<View> View::hitTest(Point point) {
   if (hidden_ || alpha_ < kInvisibleAlpha || !userInteractionEnabled_ || !pointInside(point)) {
     return nullptr;
   }
+  // A phone takes no touch on a screen during its transition, and where it has not risen to yet
+  // it shows what lies below.
+  if (ViewAnimation::isSlidingIn(*this)) {
+    return nullptr;
+  }
   // Front-most first; a subview that declines lets the point through to the ones below it.
   const auto children = subviews_;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {

@@ -193,7 +193,8 @@ class View : public std::enable_shared_from_this<View> {
   // Whether a point in this view's coordinates is inside it; views may narrow or widen this.
   virtual bool pointInside(Point point) const;
   // The deepest view that takes a touch at `point` (this view's coordinates). Hidden views, views
-  // with alpha below 0.01 and views with interaction off take none and let it through.
+  // with alpha below 0.01, views with interaction off and views still rising into place (a screen
+  // presented with animation) take none and let it through.
   virtual std::shared_ptr<View> hitTest(Point point);
   virtual void touchesBegan(const std::vector<Touch>& touches);
   virtual void touchesMoved(const std::vector<Touch>& touches);

@@ -471,6 +471,39 @@ std::vector<ViewAnimation::Departure> ViewAnimation::departures(const View& supe
   return shown;
 }
 
+void ViewAnimation::endSlide(const View& view) {
+  for (const auto& slide : state().slides) {
+    // One that slid away is followed by the renderer, which sees it gone.
+    if (const auto rising = slide.view.lock();
+        rising && slide.address == &view && !slide.departing) {
+      rising->setNeedsDisplay();
+    }
+  }
+  removeSlidesOf(view);
+}
+
+bool ViewAnimation::isSlidingIn(const View& view) {
+  const auto& slides = state().slides;
+  return std::any_of(slides.begin(), slides.end(), [&view](const Slide& slide) {
+    return slide.address == &view && !slide.departing && !hasEnded(slide, presentationTime());
+  });
+}
+
+std::vector<Rect> ViewAnimation::slidingFrames(const View& superview, double time) {
+  std::vector<Rect> frames;
+  for (const auto& slide : state().slides) {
+    const auto view = slide.view.lock();
+    if (view && !slide.departing && view->superview().get() == &superview &&
+        !hasEnded(slide, time)) {
+      frames.push_back(presentationFrame(*view, time));
+    }
+  }
+  for (const auto& departure : departures(superview, time)) {
+    frames.push_back(departure.frame);
+  }
+  return frames;
+}
+
 void ViewAnimation::startTicking(const std::shared_ptr<View>& view, double step) {
   if (!view || !(step > 0)) {
     return;

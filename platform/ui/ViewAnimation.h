@@ -100,6 +100,14 @@ class ViewAnimation {
   static void slideAway(const std::shared_ptr<View>& view, Size to, double duration);
   // The views that slide away over `superview` at `time`.
   static std::vector<Departure> departures(const View& superview, double time);
+  // Ends the slide of `view` at once: a screen that leaves or comes back without animation shows
+  // where its model puts it from now on, and no longer over a superview it slid away from.
+  static void endSlide(const View& view);
+  // Whether `view` is still rising into place in the picture of presentationTime().
+  static bool isSlidingIn(const View& view);
+  // Where the views that slide over `superview` show at `time`, in its coordinates: its subviews
+  // rising into place and the views sliding away from it.
+  static std::vector<Rect> slidingFrames(const View& superview, double time);
 
   // A view whose picture follows the clock (a turning spinner): marked for display at each turn
   // whose time lies in another step of `step` seconds than the last mark's, until stopped.

@@ -325,6 +325,9 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     if (animated) {
       // It rises from below the window into place, as on a phone; its frame is in place at once.
       ViewAnimation::slideIn(presentedView, {0, window->bounds().height()}, kTransitionDuration);
+    } else {
+      // In place at once, also when it left rising or sliding away a moment ago.
+      ViewAnimation::endSlide(*presentedView);
     }
     context->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
@@ -382,14 +385,20 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
     (*it)->beginAppearanceTransition(false, animated);
   }
   // The top one, the one seen, goes down out of the window while the others go at once.
+  const View* slidingAway = nullptr;
   if (const auto& top = chain.back()->view_; animated && top) {
     if (const auto over = top->superview()) {
       ViewAnimation::slideAway(top, {0, over->bounds().height()}, kTransitionDuration);
+      slidingAway = top.get();
     }
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->view_) {
-      (*it)->view_->removeFromSuperview();
+    if (const auto& view = (*it)->view_) {
+      if (view.get() != slidingAway) {
+        // Gone at once: a rise still running ends with it.
+        ViewAnimation::endSlide(*view);
+      }
+      view->removeFromSuperview();
     }
   }
   const bool revealed = view_ && view_->window();

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -66,6 +67,19 @@ std::shared_ptr<View> frontMost(const std::shared_ptr<View>& view,
 // recogniser (a screen's background tap), handles touches and takes them as before.
 bool isGround(const View& rootView) {
   return typeid(rootView) == typeid(View) && rootView.gestureRecognizers().empty();
+}
+
+// Whether a screen presented over the root is in place, covering the game. One still rising into
+// place covers only what shows of it.
+bool presentsInPlace(const std::shared_ptr<ViewController>& root) {
+  for (auto screen = root ? root->presentedViewController() : nullptr; screen;
+       screen = screen->presentedViewController()) {
+    const auto view = screen->viewIfLoaded();
+    if (!view || !ViewAnimation::isSlidingIn(*view)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -198,15 +212,24 @@ std::shared_ptr<View> Window::frontMostShown(const std::function<bool(const View
 
 std::shared_ptr<View> Window::hitTest(Point point) {
   auto hit = View::hitTest(point);
+  if (!hit) {
+    return nullptr;
+  }
+  // A screen sliding in or away shows over everything on the window and takes no touch while it
+  // moves: a touch on what shows of it is held here, never passed to what lies below.
+  const auto sliding = ViewAnimation::slidingFrames(*this, ViewAnimation::presentationTime());
+  if (std::any_of(sliding.begin(), sliding.end(),
+                  [point](const Rect& shown) { return shown.contains(point); })) {
+    return selfAs<View>();
+  }
   const auto rootView = rootViewController_ ? rootViewController_->viewIfLoaded() : nullptr;
-  if (!hit || (hit.get() != this && (hit != rootView || !isGround(*rootView)))) {
+  if (hit.get() != this && (hit != rootView || !isGround(*rootView))) {
     return hit;
   }
   // Nothing on the ground took it. It is the game's unless a screen of the window lies over the
   // game there and takes no touches now: on a phone the game's view would not see it either.
-  const bool presenting = topPresentedViewController() != rootViewController_;
   const bool rootBlocked = rootView && !rootView->isUserInteractionEnabled();
-  return presenting || rootBlocked ? selfAs<View>() : nullptr;
+  return presentsInPlace(rootViewController_) || rootBlocked ? selfAs<View>() : nullptr;
 }
 
 std::shared_ptr<View> Window::sendTouch(TouchPhase phase, Point windowPoint) {

@@ -46,7 +46,9 @@ class Window : public View {
   // nobody's here (nullptr) and the game's. Views inside them hit-test as any view does. A screen
   // presented over the root covers the game, so while it takes no touches (a busy screen) the
   // window swallows what lands on it and returns itself; so does a root view whose touches are
-  // turned off, which the views on it (a popover) lie in.
+  // turned off, which the views on it (a popover) lie in. While a presented screen slides in or
+  // away, the window holds what lands on the part of it that shows, and the rest of the window
+  // answers as if the screen were not there.
   std::shared_ptr<View> hitTest(Point point) override;
 
   // A finger on the glass, in window coordinates: one touch at a time, delivered as the phone

@@ -214,6 +214,48 @@ TEST_F(AnimatedFramesTest, AScreenPresentedWithAnimationRisesFromTheBottomAndGoe
   EXPECT_TRUE(isWhite(keptAt(100, 390)));
 }
 
+// A screen that leaves or comes back without animation shows where it is at once, whatever slide
+// it left unfinished.
+TEST_F(AnimatedFramesTest, AScreenPresentedOrDismissedAtOnceEndsTheSlideItLeftUnfinished) {
+  struct Case {
+    std::string name;
+    // Leaves the screen in the middle of a slide and takes it out of the window at once.
+    std::function<void(const std::shared_ptr<platform::ui::ViewController>&)> interrupt;
+  };
+  const double third = platform::ui::ViewController::kTransitionDuration / 3;
+  const std::vector<Case> cases{
+      {"dismissed at once while rising",
+       [&](const auto& screen) {
+         root->presentViewController(screen, true);
+         nextFrame(third);
+         screen->dismissViewController(false);
+       }},
+      {"presented at once while sliding away, dismissed at once again",
+       [&](const auto& screen) {
+         root->presentViewController(screen, false);
+         screen->dismissViewController(true);
+         nextFrame(third);
+         root->presentViewController(screen, false);
+         nextFrame();
+         screen->dismissViewController(false);
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto screen = std::make_shared<platform::ui::ViewController>();
+    screen->view()->setBackgroundColor(Color::rgba(0, 0, 1, 1));
+    renderer.draw();
+    const Bitmap game = Renderer::render(*window, kScale);
+    test.interrupt(screen);
+    EXPECT_EQ(differingPixels(nextFrame().bitmap, game), 0) << "the game, nothing of the screen";
+    root->presentViewController(screen, false);
+    EXPECT_EQ(differingPixels(nextFrame().bitmap, Renderer::render(*window, kScale)), 0)
+        << "the screen at rest";
+    screen->dismissViewController(false);
+    expectAtRest();
+  }
+}
+
 TEST_F(AnimatedFramesTest, ARunningSpinnerTurnsAStepAtATimeAndAStillPictureShowsItAtRest) {
   const auto spinner = platform::ui::ActivityOverlay::show(root->view());
   renderer.draw();

@@ -112,5 +112,63 @@ TEST_F(WindowTouchTest, APlainRootPassesTouchesToTheGameAndAPresentedScreenSwall
   EXPECT_EQ(window->tap({200, 300}), root->view());
 }
 
+// A screen moving in or out shows over the game where it is drawn, not where its frame is: a
+// touch on what shows of it is held by the window (neither the game below nor the moving screen's
+// controls get it), and one where the game shows is the game's.
+TEST_F(WindowTouchTest, WhileAScreenSlidesATouchOnWhatShowsOfItIsHeldAndTheRestIsTheGames) {
+  auto root = showRoot();
+  Journal touches;
+  const auto card = std::make_shared<TouchLog>("card", Rect{0, 360, 120, 80}, touches);
+  root->view()->addSubview(card);
+  auto sheet = make("sheet");
+  sheet->setView(std::make_shared<TouchLog>("sheetView", Rect{}, touches));
+  const auto close = std::make_shared<TouchLog>("close", Rect{0, 0, 120, 80}, touches);
+  sheet->view()->addSubview(close);
+  // Half way through either slide the screen's top edge is half the window's height down, so its
+  // close button shows over the game's card.
+  const double half = ViewController::kTransitionDuration / 2;
+  const Point onTheCard{60, 400};
+  const Point onTheClose{60, 40};
+
+  const auto who = [&](const std::shared_ptr<View>& hit) -> std::string {
+    return !hit ? "the game" : hit == window ? "the window" : "a view on the window";
+  };
+  struct Case {
+    std::string name;
+    bool presenting;
+    Point point;
+    std::string takes;
+  };
+  const std::vector<Case> cases{
+      {"sliding away: the close button going down, over the card", false, onTheCard, "the window"},
+      {"sliding away: where the game shows again", false, onTheClose, "the game"},
+      {"rising: the close button coming up, over the card", true, onTheCard, "the window"},
+      {"rising: where its close button will be, the game still showing", true, onTheClose,
+       "the game"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.presenting) {
+      root->presentViewController(sheet, true);
+    } else {
+      root->presentViewController(sheet, false);
+      root->dismissViewController(true);
+    }
+    RunLoop::main().advance(half);
+    EXPECT_EQ(who(window->tap(test.point)), test.takes);
+    EXPECT_EQ(touches, Journal{}) << "nothing was touched";
+    touches.clear();
+    finishTransitions();
+    root->dismissViewController(false);
+  }
+
+  // In place, the screen takes its touches again.
+  root->presentViewController(sheet, true);
+  finishTransitions();
+  EXPECT_EQ(window->tap(onTheClose), close);
+  EXPECT_EQ(window->tap(onTheCard), sheet->view());
+  EXPECT_EQ(touches, (Journal{"close.began", "close.ended", "sheetView.began", "sheetView.ended"}));
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

@@ -287,5 +287,60 @@ TEST_F(AnimationTest, SlidesMoveOnlyWhatIsShownAndAViewSlidingAwayShowsOverItsOl
   EXPECT_TRUE(gone.expired()) << "nothing holds it once it has gone";
 }
 
+TEST_F(AnimationTest, AViewSlidingAwayIsLetGoAtOnceWhenItsOldSuperviewGoes) {
+  auto window = std::make_shared<View>(Rect(0, 0, 200, 400));
+  auto screen = std::make_shared<View>(Rect(0, 0, 200, 400));
+  screen->addSubview(button);
+  window->addSubview(screen);
+  ViewAnimation::slideAway(screen, {0, 400}, 0.25);
+  screen->removeFromSuperview();
+  std::weak_ptr<View> gone = screen;
+  screen.reset();
+  RunLoop::main().advance(1.0 / 64);
+  ASSERT_FALSE(gone.expired()) << "held while it shows";
+  window.reset();
+  RunLoop::main().advance(1.0 / 64);
+  EXPECT_TRUE(gone.expired()) << "nothing left to show it over, long before its slide would end";
+  EXPECT_FALSE(button->superview()) << "what it held went with it";
+}
+
+// A host or a test may set the clock back (a new manual clock). The picture shows the moment of
+// the new clock from then on: what starts there runs from its start to its end, once.
+TEST_F(AnimationTest, AfterTheClockIsSetBackAnAnimationRunsFromItsStartToItsEnd) {
+  RunLoop::main().advance(10);
+  RunLoop::main().useManualClock(0);
+  auto window = std::make_shared<View>(Rect(0, 0, 200, 400));
+  auto screen = std::make_shared<View>(Rect(0, 0, 200, 400));
+  window->addSubview(screen);
+  ViewAnimation::slideIn(screen, {0, 400}, 0.25);
+  ViewAnimation::animate(0.25, [&] { screen->setAlpha(0); });
+
+  struct Shown {
+    double top;
+    double alpha;
+  };
+  const auto shown = [&] {
+    const double time = ViewAnimation::presentationTime();
+    return Shown{ViewAnimation::presentationFrame(*screen, time).minY(),
+                 ViewAnimation::presentationAlpha(*screen, time)};
+  };
+  std::vector<Shown> frames{shown()};
+  RunLoop::main().runUntilIdle();
+  frames.push_back(shown());
+  for (int frame = 1; frame <= 16; ++frame) {
+    RunLoop::main().advance(1.0 / 64);
+    frames.push_back(shown());
+  }
+  EXPECT_EQ(frames.front().top, 400) << "the start, not the end of the last clock's moment";
+  EXPECT_EQ(frames.front().alpha, 1);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_LE(frames[i].top, frames[i - 1].top) << "frame " << i << " moves back";
+    EXPECT_LE(frames[i].alpha, frames[i - 1].alpha) << "frame " << i << " moves back";
+  }
+  EXPECT_EQ(frames.back().top, 0) << "in place at the end";
+  EXPECT_EQ(frames.back().alpha, 0);
+  EXPECT_EQ(ViewAnimation::runningCount(), 0u) << "ended with the new clock's quarter second";
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -14,14 +14,21 @@
 // - tab: a tab of the main panel touched (two tabs in turn);
 // - toast shown / gone: a toast over the login screen, the frame it shows and the frame after
 //   it went.
+// Last, a long play: a logged-in player's seeded turns over every screen at scale 1
+// (launcher drags and fades, the login screen typed into, the main panel's tabs and messages,
+// toasts) for 30,000 frames, with the heap in use after the first 3,000 frames and after the
+// 30,000 as counters.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,7 +80,12 @@ class KitScene {
     platform::RunLoop::main().advance(kFrameSeconds);
     platform::RunLoop::main().runOnce();
     frames_->draw();
+    ++framesDrawn_;
   }
+  // How many frames frame() has drawn so far.
+  long framesDrawn() const { return framesDrawn_; }
+  // The frames drawn from now on are drawn at `scale` pixels per point.
+  void setScale(double scale) { frames_->setScale(scale); }
   // Frames until every animation and reply that is due has come (a quarter second's fades and
   // glides take 15 frames).
   void settle(int frames = 60) {
@@ -152,6 +164,7 @@ class KitScene {
   std::shared_ptr<platform::ui::Window> window_;
   std::unique_ptr<orvek::demo::Player> player_;
   std::optional<platform::render::FrameRenderer> frames_;
+  long framesDrawn_ = 0;
   bool loggedIn_ = false;
 };
 
@@ -405,6 +418,153 @@ BENCHMARK_CAPTURE(BM_IdleAndTabs, tab_switch, true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40);
+
+// --- A long play ---------------------------------------------------------------------------
+
+// What malloc has handed out and not had back, in MB: the heap in use, whatever the allocator
+// keeps for later. Large blocks (a picture's pixels) are mapped on their own and counted apart.
+double heapInUseMB() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A random point of the window, away from its edges.
+Point somewhereOnScreen(std::mt19937& random) {
+  const platform::ui::Rect bounds = scene().window()->bounds();
+  std::uniform_real_distribution<double> x(20, bounds.width() - 20);
+  std::uniform_real_distribution<double> y(40, bounds.height() - 40);
+  return {x(random), y(random)};
+}
+
+// The launcher dragged to a random point over ten frames and let go: it glides to its edge
+// through fractions of a point.
+void dragLauncher(std::mt19937& random) {
+  const auto from = scene().launcherCentre();
+  if (!from) {
+    scene().settle();
+    return;
+  }
+  const Point to = somewhereOnScreen(random);
+  scene().window()->sendTouch(TouchPhase::Began, *from);
+  for (int step = 1; step <= 10; ++step) {
+    const double part = step / 10.0;
+    scene().window()->sendTouch(
+        TouchPhase::Moved, {from->x + (to.x - from->x) * part, from->y + (to.y - from->y) * part});
+    scene().frame();
+  }
+  scene().window()->sendTouch(TouchPhase::Ended, to);
+  scene().settle(30);
+}
+
+// A few random letters typed into the login screen's user name field and taken back.
+void typeIntoLogin(std::mt19937& random) {
+  if (!scene().openLoginScreen()) {
+    return;
+  }
+  const auto field =
+      std::dynamic_pointer_cast<platform::ui::TextField>(scene().shown("tfUserName"));
+  if (field && scene().player().type(field, "")) {
+    const int letters = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int i = 0; i < letters; ++i) {
+      field->typeText(std::string(1, static_cast<char>('a' + random() % 26)));
+      scene().settle(2);
+    }
+    for (int i = 0; i < letters; ++i) {
+      field->deleteBackward();
+      scene().settle(2);
+    }
+    scene().player().dismissKeyboard();
+  }
+  scene().closeScreens();
+}
+
+// The main panel opened, a few of its tabs touched (a message opened when one is listed), closed.
+void browsePanel(std::mt19937& random) {
+  orvek::Orvek::getInstance()->showPaymentScreen();
+  scene().settle();
+  for (int touch = std::uniform_int_distribution<int>(1, 4)(random); touch > 0; --touch) {
+    const auto tabs = panelTabs();
+    if (tabs.empty()) {
+      break;
+    }
+    scene().player().tap(tabs[random() % tabs.size()]);
+    scene().settle(30);
+    const auto titles = scene().player().allShown(
+        [](const View& view) { return view.name() == "labelHeaderTitle"; });
+    if (!titles.empty()) {
+      scene().player().tap(titles[random() % titles.size()]);
+      scene().settle(30);
+    }
+  }
+  scene().closeScreens();
+}
+
+// A toast of its own text, shown for its three seconds.
+void showToast(std::mt19937& random) {
+  platform::NotificationCenter::defaultCenter().post(
+      orvek::Event_ShowToast,
+      platform::Dictionary{{"msg", "Nhận quà thành công #" + std::to_string(random() % 10000)}});
+  scene().settle(20);
+  platform::RunLoop::main().advance(3.0);
+  scene().settle(20);
+}
+
+// The launcher hidden and shown again, fading each way.
+void fadeLauncher() {
+  const auto kit = orvek::Orvek::getInstance();
+  kit->hideButtonLauncherWithAnimation(true);
+  scene().settle(20);
+  kit->showButtonLauncherWithAnimation(true);
+  scene().settle(20);
+}
+
+// A logged-in player's long play of the kit's screens at scale 1, the same seeded turns each run:
+// the heap in use after the first 3,000 frames and after 30,000 (counters in MB), and their
+// ratio. What the screens load and drop (pictures, texts, shadows) must not pile up.
+void BM_LongPlayHeap(benchmark::State& state) {
+  constexpr long kEarlyFrames = 3000;
+  constexpr long kPlayFrames = 30000;
+  if (!scene().logIn()) {
+    state.SkipWithError("no login");
+    return;
+  }
+  scene().closeScreens();
+  scene().setScale(1);
+  std::mt19937 random(20240611);
+  for (auto _ : state) {
+    const long start = scene().framesDrawn();
+    double early = 0;
+    while (scene().framesDrawn() - start < kPlayFrames) {
+      switch (random() % 5) {
+        case 0:
+          dragLauncher(random);
+          break;
+        case 1:
+          typeIntoLogin(random);
+          break;
+        case 2:
+          browsePanel(random);
+          break;
+        case 3:
+          showToast(random);
+          break;
+        default:
+          fadeLauncher();
+          break;
+      }
+      if (early == 0 && scene().framesDrawn() - start >= kEarlyFrames) {
+        early = heapInUseMB();
+      }
+    }
+    const double late = heapInUseMB();
+    state.counters["heap_3k_MB"] = early;
+    state.counters["heap_30k_MB"] = late;
+    state.counters["heap_ratio"] = late / early;
+  }
+  scene().setScale(kScale);
+  scene().settle();
+}
+BENCHMARK(BM_LongPlayHeap)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -32,9 +32,6 @@ struct Placed {
 // The shadows drawn last, with their pictures: few enough to search one by one.
 class ShadowCache {
  public:
-  static constexpr std::size_t kMaxEntries = 32;
-  static constexpr std::size_t kMaxBytes = std::size_t{16} * 1024 * 1024;
-
   struct Picture {
     SurfacePtr surface;
     // Where the picture's top left pixel lies from the placement's whole pixel.
@@ -86,6 +83,11 @@ class ShadowCache {
     bytes_ = 0;
   }
 
+  ShadowPainter::Kept kept() {
+    const std::lock_guard lock(mutex_);
+    return {entries_.size(), bytes_};
+  }
+
  private:
   struct Entry {
     Placed placed;
@@ -100,7 +102,8 @@ class ShadowCache {
 
   // Drops the pictures drawn longest ago, keeping the newest whatever its size.
   void shrink() {
-    while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
+    while (entries_.size() > 1 && (entries_.size() > ShadowPainter::kMaxKeptPictures ||
+                                   bytes_ > ShadowPainter::kMaxKeptBytes)) {
       bytes_ -= entries_.back().bytes;
       entries_.pop_back();
     }
@@ -181,6 +184,10 @@ void ShadowPainter::draw(cairo_t* context, const Shadow& shadow, const Rect& are
 
 void ShadowPainter::clearCache() {
   ShadowCache::shared().clear();
+}
+
+ShadowPainter::Kept ShadowPainter::kept() {
+  return ShadowCache::shared().kept();
 }
 
 }  // namespace platform::render

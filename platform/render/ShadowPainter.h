@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -12,6 +14,15 @@ namespace platform::render {
 // toast shown for three seconds is drawn once, not on every frame that redraws a part of it.
 class ShadowPainter {
  public:
+  // The pictures kept at most, and their bytes (but for the newest, kept whatever its size): a
+  // glide puts a shadow at another fraction of a pixel each frame, which is another picture.
+  static constexpr std::size_t kMaxKeptPictures = 32;
+  static constexpr std::size_t kMaxKeptBytes = std::size_t{16} * 1024 * 1024;
+  struct Kept {
+    std::size_t pictures = 0;
+    std::size_t bytes = 0;
+  };
+
   // What the shadow looks like, in the view's own coordinates.
   struct Shadow {
     platform::ui::Rect shape;
@@ -28,6 +39,8 @@ class ShadowPainter {
   static void draw(cairo_t* context, const Shadow& shadow, const platform::ui::Rect& area);
   // Forgets the kept pictures (tests start clean).
   static void clearCache();
+  // What is kept now.
+  static Kept kept();
 
  private:
   static void drawRings(cairo_t* context, const Shadow& shadow);

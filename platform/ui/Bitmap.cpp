@@ -28,4 +28,29 @@ void Bitmap::setPixel(int x, int y, Pixel pixel) {
   bytes_[at + 3] = pixel.alpha;
 }
 
+Bitmap::Attachments& Bitmap::Attachments::operator=(const Attachments&) noexcept {
+  Held dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(held_);
+  }
+  // Dropped outside the lock: an attachment may reach back to its owner as it goes.
+  return *this;
+}
+
+void Bitmap::Attachments::attach(const void* owner, std::shared_ptr<const void> attachment) {
+  std::shared_ptr<const void> replaced;
+  {
+    std::lock_guard lock(mutex_);
+    const auto same = std::find_if(held_.begin(), held_.end(),
+                                   [owner](const auto& held) { return held.first == owner; });
+    if (same == held_.end()) {
+      held_.emplace_back(owner, std::move(attachment));
+    } else {
+      replaced = std::exchange(same->second, std::move(attachment));
+    }
+  }
+  // Dropped outside the lock, as on assignment.
+}
+
 }  // namespace platform::ui

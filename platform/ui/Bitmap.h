@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -35,12 +38,37 @@ class Bitmap {
   // Does nothing outside the bitmap.
   void setPixel(int x, int y, Pixel pixel);
 
+  // Holds `attachment` for as long as this bitmap lives, in place of what `owner` attached
+  // before: what is made from the pixels and kept elsewhere (a renderer's converted surface)
+  // hangs on it, so that it goes the moment the bitmap goes. A copy of the bitmap starts with
+  // none, and a bitmap given other pixels by assignment drops its own. Safe on any thread.
+  void attach(const void* owner, std::shared_ptr<const void> attachment) const {
+    attachments_.attach(owner, std::move(attachment));
+  }
+
  private:
+  // What others attached: no part of the bitmap's value, so neither copied nor moved with it.
+  class Attachments {
+   public:
+    Attachments() = default;
+    Attachments(const Attachments&) noexcept {}
+    Attachments& operator=(const Attachments&) noexcept;
+    ~Attachments() = default;
+
+    void attach(const void* owner, std::shared_ptr<const void> attachment);
+
+   private:
+    using Held = std::vector<std::pair<const void*, std::shared_ptr<const void>>>;
+    std::mutex mutex_;
+    Held held_;
+  };
+
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
+  mutable Attachments attachments_;
 };
 
 }  // namespace platform::ui

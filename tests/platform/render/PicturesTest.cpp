@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Pixels.h"
@@ -506,8 +507,97 @@ TEST_F(PicturesTest, DrawnPicturesAreKeptBetweenFramesAndDroppedWithTheirImage) 
   // The next frame finds the same surface rather than making another.
   EXPECT_EQ(drawn(image), (std::array{kRed, kBlue}));
   EXPECT_EQ(cache.count(), before + 1);
+  // The surface the frames drew, freed the moment the image goes: not at a later sweep.
+  const std::weak_ptr<cairo_surface_t> surface = cache.surfaceFor(image->bitmap());
+  ASSERT_FALSE(surface.expired());
   image.reset();
+  EXPECT_TRUE(surface.expired());
   EXPECT_EQ(cache.count(), before);
+}
+
+// However a picture was drawn and kept, its surface goes the moment its bitmap does; a cache the
+// bitmap outlived is no harm to it.
+TEST_F(PicturesTest, APicturesSurfaceGoesTheMomentItsBitmapGoes) {
+  using Surfaces = std::vector<std::weak_ptr<cairo_surface_t>>;
+  struct Case {
+    std::string what;
+    std::function<void(const std::shared_ptr<const Bitmap>&, SurfaceCache&, Surfaces&)> draw;
+  };
+  const std::vector<Case> cases{
+      {"drawn once", [](const auto& bitmap, SurfaceCache& cache,
+                        Surfaces& made) { made.push_back(cache.surfaceFor(bitmap)); }},
+      {"drawn on many frames",
+       [](const auto& bitmap, SurfaceCache& cache, Surfaces& made) {
+         for (int frame = 0; frame < 3; ++frame) {
+           made.push_back(cache.surfaceFor(bitmap));
+         }
+       }},
+      {"pushed out by the budget and drawn again, twice",
+       [](const auto& bitmap, SurfaceCache& cache, Surfaces& made) {
+         for (int turn = 0; turn < 2; ++turn) {
+           made.push_back(cache.surfaceFor(bitmap));
+           const std::shared_ptr<const Bitmap> others[] = {
+               std::make_shared<const Bitmap>(redOverBlue(4, 4)),
+               std::make_shared<const Bitmap>(redOverBlue(4, 4))};
+           for (const auto& other : others) {
+             cache.surfaceFor(other);
+           }
+           ASSERT_FALSE(cache.holds(bitmap));
+         }
+         made.push_back(cache.surfaceFor(bitmap));
+       }},
+      {"drawn through a second cache, which goes first",
+       [](const auto& bitmap, SurfaceCache& cache, Surfaces& made) {
+         made.push_back(cache.surfaceFor(bitmap));
+         SurfaceCache second;
+         made.push_back(second.surfaceFor(bitmap));
+         EXPECT_EQ(second.count(), 1u);
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    // Room for two 4 x 4 pictures.
+    SurfaceCache cache(2 * 4 * 4 * 4);
+    auto bitmap = std::make_shared<const Bitmap>(redOverBlue(4, 4));
+    // A copy has the same pixels but is a picture of its own, kept after the first has gone.
+    const auto copy = std::make_shared<const Bitmap>(*bitmap);
+    Surfaces made;
+    test.draw(bitmap, cache, made);
+    const std::weak_ptr<cairo_surface_t> copied = cache.surfaceFor(copy);
+    ASSERT_TRUE(cache.holds(bitmap));
+    ASSERT_FALSE(made.empty());
+    bitmap.reset();
+    for (const auto& surface : made) {
+      EXPECT_TRUE(surface.expired());
+    }
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_TRUE(cache.holds(copy));
+    EXPECT_FALSE(copied.expired());
+  }
+}
+
+// Pictures drawn and let go on several threads at once, as downloaded pictures are, through a
+// cache so small that they push one another out: none is left behind, and nothing waits on itself.
+TEST_F(PicturesTest, PicturesLetGoOnManyThreadsLeaveNoSurfaceBehind) {
+  SurfaceCache cache(2 * 4 * 4 * 4);
+  auto shared = std::make_shared<const Bitmap>(redOverBlue(4, 4));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&cache, &shared] {
+      for (int i = 0; i < 300; ++i) {
+        auto bitmap = std::make_shared<const Bitmap>(redOverBlue(4, 4));
+        EXPECT_TRUE(cache.surfaceFor(bitmap));
+        EXPECT_TRUE(cache.surfaceFor(shared));
+        bitmap.reset();
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  EXPECT_LE(cache.count(), 1u);
+  shared.reset();
+  EXPECT_EQ(cache.count(), 0u);
 }
 
 TEST_F(PicturesTest, ThePicturesDrawnLongestAgoLeaveAFullCacheFirst) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadowPainter.h"
 #include "platform/ui/Window.h"
@@ -68,6 +71,47 @@ TEST(ShadowPictureTest, AKeptShadowIsNeverTheDrawingOfAnother) {
     ASSERT_EQ(fromKept.width(), drawnAnew.width());
     EXPECT_TRUE(fromKept.bytes() == drawnAnew.bytes());
   }
+}
+
+// A glide puts a shadow at another fraction of a pixel on every frame, which is another picture:
+// however long the glide, what is kept stays within the limits, or memory would grow each frame.
+TEST(ShadowPictureTest, AGlideKeepsNoMoreShadowPicturesThanTheLimits) {
+  struct Case {
+    std::string name;
+    Rect card;
+    double scale;
+    int frames;
+  };
+  const std::vector<Case> cases{
+      {"a toast's shadow: the number of pictures binds", Rect(20, 20, 60, 30), 2, 40},
+      // About 4 MB a picture.
+      {"a shadow larger than the screen: their bytes bind", Rect(-450, -450, 1000, 1000), 1, 6},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ShadowPainter::clearCache();
+    ShadowedCard shadowed;
+    FrameRenderer frames(shadowed.window, test.scale);
+    // The most pictures kept at any frame, and the most bytes while more than one was: the newest
+    // is kept whatever its size.
+    std::size_t pictures = 0;
+    std::size_t bytes = 0;
+    for (int frame = 0; frame < test.frames; ++frame) {
+      // A step no whole number of frames brings back to the same fraction of a pixel.
+      shadowed.card->setFrame(Rect(test.card.minX() + frame * 0.1234,
+                                   test.card.minY() + frame * 0.0567, test.card.width(),
+                                   test.card.height()));
+      frames.draw();
+      const auto kept = ShadowPainter::kept();
+      pictures = std::max(pictures, kept.pictures);
+      bytes = std::max(bytes, kept.pictures > 1 ? kept.bytes : 0);
+    }
+    EXPECT_LE(pictures, ShadowPainter::kMaxKeptPictures);
+    EXPECT_LE(bytes, ShadowPainter::kMaxKeptBytes);
+    // The pictures are kept at all: a limit of none would pass the checks above.
+    EXPECT_GE(pictures, 2u);
+  }
+  ShadowPainter::clearCache();
 }
 
 }  // namespace

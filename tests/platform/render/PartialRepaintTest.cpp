@@ -90,6 +90,9 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
     double scale;
     // Resampled between pixels, a picture drawn in part may round apart by one level.
     int tolerance;
+    // Whether the seed's edits bring views to the front and put them back at an index; the
+    // seeds found without those edits keep the trees and edits they were found with.
+    bool reorders = false;
   };
   const std::vector<Seed> seeds{
       {"rounded corners capped by the clip", 6, 2, 0},
@@ -104,7 +107,8 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
   constexpr int kFrames = 20;
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.fault);
-    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance);
+    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance,
+                                             {.pictures = true, .reorders = seed.reorders});
     EXPECT_FALSE(failed) << *failed;
   }
 }
@@ -118,7 +122,7 @@ TEST(PartialRepaintTest, RandomTreesAndEditsKeepTheWholePicture) {
   }
   // At a fractional scale every edge falls between pixels, and a part may round apart from the
   // whole by one level; pictures, resampled as well, by a level or two more: they are left out.
-  const auto failed = RandomRepaint::check(kSeed, 1.5, kFrames, 1, false);
+  const auto failed = RandomRepaint::check(kSeed, 1.5, kFrames, 1, {.pictures = false});
   EXPECT_FALSE(failed) << *failed;
 }
 

@@ -180,6 +180,14 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 }
 
 void View::leaveDrawnArea(View& parent, const std::shared_ptr<View>& nextSibling, bool stays) {
+  // The areas of views taken away from just below this one lay below what it lay below, so they
+  // follow it up to its next sibling: a record stays below every sibling it lay below in the
+  // last picture, whatever leaves before the next one.
+  for (auto& record : parent.removedAreas_) {
+    if (record.nextSibling.lock().get() == this) {
+      record.nextSibling = nextSibling;
+    }
+  }
   // What this view covered must be drawn again without it, in the coordinates it was drawn in.
   if (drawnArea_.width() > 0 && drawnArea_.height() > 0) {
     parent.removedAreas_.push_back({drawnArea_, nextSibling});

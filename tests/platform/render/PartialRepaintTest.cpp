@@ -103,6 +103,11 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
       {"a blur at a fractional scale: the damage never stopped growing", 3, 1.5, 1},
       {"a kept blur picture cut again by the soft edge of its container's clip", 19, 2, 0},
       {"an edge's start moved by the cut across the top of the redrawn rows", 125, 2, 0},
+      {"a view taken from under a blur placed above it when its next sibling moved", 1481, 2, 0},
+      {"a view taken from under a blur placed above it when its next sibling moved", 456, 1, 0,
+       true},
+      {"a view taken from under a blur placed above it when its next sibling moved", 456, 2, 0,
+       true},
   };
   constexpr int kFrames = 20;
   for (const auto& seed : seeds) {

@@ -161,7 +161,7 @@ class View : public std::enable_shared_from_this<View> {
   // covered and the sibling it lies just below among the subviews there now (none when it lay
   // above them all). A sibling that leaves hands its records on to the sibling above it, so the
   // place holds what the view lay below in the last picture, which tells a renderer the pictures
-  // it was part of (what a blur above it read).
+  // it was part of (what a blur above it read). Records in the same place are kept as one.
   struct RemovedArea {
     Rect area;
     std::weak_ptr<View> nextSibling;

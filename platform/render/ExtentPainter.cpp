@@ -13,15 +13,7 @@ namespace platform::render {
 using platform::ui::Rect;
 
 Rect ExtentPainter::unite(const Rect& a, const Rect& b) {
-  if (isEmpty(b)) {
-    return a;
-  }
-  if (isEmpty(a)) {
-    return b;
-  }
-  const double x0 = std::min(a.minX(), b.minX());
-  const double y0 = std::min(a.minY(), b.minY());
-  return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+  return platform::ui::unite(a, b);
 }
 
 Rect ExtentPainter::intersect(const Rect& a, const Rect& b) {

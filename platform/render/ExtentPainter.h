@@ -27,9 +27,7 @@ class ExtentPainter : public platform::ui::Painter {
   static platform::ui::Rect unite(const platform::ui::Rect& a, const platform::ui::Rect& b);
   // What both hold; empty (at a's origin) when they do not meet.
   static platform::ui::Rect intersect(const platform::ui::Rect& a, const platform::ui::Rect& b);
-  static bool isEmpty(const platform::ui::Rect& rect) {
-    return !(rect.width() > 0) || !(rect.height() > 0);
-  }
+  static bool isEmpty(const platform::ui::Rect& rect) { return platform::ui::isEmpty(rect); }
 
   void fill(const platform::ui::Rect& rect, double cornerRadius,
             const platform::ui::Color& color) override;

@@ -23,9 +23,9 @@ class PaintOrder {
   static PaintOrder onTop();
 
   // The place of a subview of the view at this place that was taken away (or moved) while it lay
-  // just below `nextSibling` (on top of its siblings when that is null). A sibling that has left
-  // `parent` since tells nothing more: the place is then taken below all of `parent`'s subviews,
-  // which holds whatever it was.
+  // just below `nextSibling` (on top of its siblings when that is null). The views hand their
+  // records on as they leave `parent`, so the sibling is one of its subviews; one that is not
+  // tells nothing, and the place is then taken below all of them, which holds whatever it was.
   PaintOrder removedFrom(const platform::ui::View& parent,
                          const std::shared_ptr<platform::ui::View>& nextSibling) const;
   // The place of the `index`th subview of the view at this place.

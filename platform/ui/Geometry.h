@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -38,6 +39,24 @@ struct Rect {
   }
   bool operator==(const Rect&) const = default;
 };
+
+// No width or height (or one that is not a number).
+inline bool isEmpty(const Rect& rect) {
+  return !(rect.width() > 0) || !(rect.height() > 0);
+}
+
+// The smallest rect holding both; an empty rect (no width or height) adds nothing.
+inline Rect unite(const Rect& a, const Rect& b) {
+  if (isEmpty(b)) {
+    return a;
+  }
+  if (isEmpty(a)) {
+    return b;
+  }
+  const double x0 = std::min(a.minX(), b.minX());
+  const double y0 = std::min(a.minY(), b.minY());
+  return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
 
 struct EdgeInsets {
   double top = 0;

@@ -180,9 +180,26 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 }
 
 void View::leaveDrawnArea(View& parent, const std::shared_ptr<View>& nextSibling, bool stays) {
-  // What this view covered must be drawn again without it, in the coordinates it was drawn in.
-  if (drawnArea_.width() > 0 && drawnArea_.height() > 0) {
-    parent.removedAreas_.push_back({drawnArea_, nextSibling});
+  // What this view covered must be drawn again without it, in the coordinates it was drawn in,
+  // where it lay among its siblings. The areas of views taken away from just below it lay below
+  // what it lay below, so they follow it up to its next sibling: a record stays below every
+  // sibling it lay below in the last picture, whatever leaves before the next one. Records in
+  // one place become one over their union: however often its subviews move while nothing draws
+  // it, a parent keeps at most one record below each of them and one above them all.
+  Rect area = drawnArea_;
+  auto& records = parent.removedAreas_;
+  const auto there = [&](const RemovedArea& record) {
+    const auto next = record.nextSibling.lock();
+    return next.get() == this || next == nextSibling;
+  };
+  for (const auto& record : records) {
+    if (there(record)) {
+      area = unite(area, record.area);
+    }
+  }
+  std::erase_if(records, there);
+  if (!isEmpty(area)) {
+    records.push_back({area, nextSibling});
     parent.subtreeNeedsDisplay_ = true;
     parent.markDisplayPath();
   }

@@ -158,8 +158,10 @@ class View : public std::enable_shared_from_this<View> {
   // last cleared.
   bool subtreeNeedsDisplay() const { return subtreeNeedsDisplay_; }
   // A subview taken away, or moved among its siblings, since the last picture: the area it
-  // covered and the sibling it lay just below then (none when it was the top one). Where it lay
-  // among the others tells a renderer which pictures it was part of (what a blur above it read).
+  // covered and the sibling it lies just below among the subviews there now (none when it lay
+  // above them all). A sibling that leaves hands its records on to the sibling above it, so the
+  // place holds what the view lay below in the last picture, which tells a renderer the pictures
+  // it was part of (what a blur above it read). Records in the same place are kept as one.
   struct RemovedArea {
     Rect area;
     std::weak_ptr<View> nextSibling;
@@ -242,8 +244,8 @@ class View : public std::enable_shared_from_this<View> {
 
  protected:
   // Leaves this view's last drawn area with `parent`, which it is leaving (or where it moves
-  // among its siblings, when `stays`), to be drawn again; `nextSibling` is the sibling it lay
-  // just below.
+  // among its siblings, when `stays`), to be drawn again, and moves the records that lay just
+  // below it up with it; `nextSibling` is the sibling it lay just below.
   void leaveDrawnArea(View& parent, const std::shared_ptr<View>& nextSibling, bool stays = false);
   // Marks every ancestor as having a subview that waits for layout.
   void markLayoutPath();

@@ -265,5 +265,52 @@ TEST_F(FrameRendererTest, SeveralChangesInOneFrameAndAResizedWindowStayTheOneSho
   expectSameAsOneShot(resized);
 }
 
+// A screen that brings its spinner to the front at every request moves a subview again and again
+// between frames, or while nothing draws its parent: what the moved views covered is kept in a
+// few records, which still cover all of it.
+TEST_F(FrameRendererTest, SubviewsMovedOverAndOverLeaveFewRecordsThatCoverWhereTheyWere) {
+  FrameRenderer renderer(window, kScale);
+  const auto host = std::make_shared<View>(Rect(0, 0, 200, 300));
+  window->addSubview(host);
+  std::vector<std::shared_ptr<View>> moved;
+  Rect covered;
+  for (const double x : {10.0, 70.0, 130.0}) {
+    moved.push_back(std::make_shared<View>(Rect(x, 240, 40, 40)));
+    moved.back()->setBackgroundColor(Color::black());
+    host->addSubview(moved.back());
+  }
+  renderer.draw();
+  for (const auto& view : moved) {
+    covered = platform::ui::unite(covered, view->drawnArea());
+  }
+  const auto shuffle = [&moved](View& parent) {
+    for (std::size_t i = 0; i < 10000; ++i) {
+      parent.bringSubviewToFront(moved[i % moved.size()]);
+    }
+  };
+
+  // Outside any window nothing takes the records.
+  host->removeFromSuperview();
+  shuffle(*host);
+  const auto records = host->takeRemovedAreas();
+  EXPECT_LE(records.size(), host->subviews().size());
+  Rect recorded;
+  for (const auto& record : records) {
+    recorded = platform::ui::unite(recorded, record.area);
+  }
+  EXPECT_EQ(recorded, covered);
+
+  // Drawn: the records are what the frame redraws once the views are gone.
+  window->addSubview(host);
+  renderer.draw();
+  shuffle(*host);
+  for (const auto& view : moved) {
+    view->removeFromSuperview();
+  }
+  const Frame& frame = renderer.draw();
+  EXPECT_EQ(frame.changed, pixelsCovering(covered, kScale));
+  expectSameAsOneShot(frame);
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Pixels.h"
+#include "RandomRepaint.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/packs/Toast.h"
 #include "platform/render/ExtentPainter.h"
@@ -192,15 +193,21 @@ TEST(KeptBlurTest, ViewsTakenAwayKeepTheirPlaceAmongTheirSiblings) {
   const auto over = std::make_shared<View>(Rect(150, 350, 20, 20));
   over->setBackgroundColor(Color::black());
   screen.window->addSubview(over);
+  auto top = std::make_shared<View>(Rect(120, 360, 20, 20));
+  top->setBackgroundColor(Color::black());
+  screen.window->addSubview(top);
   const auto under = std::make_shared<View>(Rect(150, 10, 20, 20));
   under->setBackgroundColor(Color::black());
   screen.window->insertSubview(under, 2);  // between the game's title and the blur
   FrameRenderer renderer(screen.window, BlurredScreen::kScale);
   renderer.draw();
 
+  // The view above `over` goes too: `over` lay above the blur all the same.
   over->removeFromSuperview();
+  top->removeFromSuperview();
+  top.reset();
   const Frame& overGone = renderer.draw();
-  EXPECT_EQ(overGone.changed, pixelsCovering(Rect(150, 350, 20, 20), BlurredScreen::kScale));
+  EXPECT_EQ(overGone.changed, pixelsCovering(Rect(120, 350, 50, 30), BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(overGone), 0);
 
   // The title lay just below `under`, which goes in the same frame: the title was below the
@@ -210,6 +217,57 @@ TEST(KeptBlurTest, ViewsTakenAwayKeepTheirPlaceAmongTheirSiblings) {
   const Frame& bothGone = renderer.draw();
   EXPECT_EQ(bothGone.changed, pixelsCovering(BlurredScreen::kWholeWindow, BlurredScreen::kScale));
   EXPECT_EQ(screen.differing(bothGone), 0);
+}
+
+// A view taken away from under a blur was part of the blur's kept picture, wherever its siblings
+// go before the next frame: the picture is drawn again without it.
+TEST(KeptBlurTest, AViewTakenAwayFromUnderABlurLeavesItsPictureWhateverItsSiblingsDoNext) {
+  struct Case {
+    std::string name;
+    // What happens to the sibling that lay just above the view taken away.
+    std::function<void(View& window, std::shared_ptr<View>& next, View& over)> then;
+  };
+  const std::vector<Case> cases{
+      {"brought to the front",
+       [](View& window, std::shared_ptr<View>& next, View&) { window.bringSubviewToFront(next); }},
+      {"taken away and released",
+       [](View&, std::shared_ptr<View>& next, View&) {
+         next->removeFromSuperview();
+         next.reset();
+       }},
+      {"taken away and kept",
+       [](View&, std::shared_ptr<View>& next, View&) { next->removeFromSuperview(); }},
+      {"moved into a view over the blur",
+       [](View&, std::shared_ptr<View>& next, View& over) { over.addSubview(next); }},
+      {"put back above the blur",
+       [](View& window, std::shared_ptr<View>& next, View&) { window.insertSubview(next, 2); }},
+  };
+  constexpr double kScale = 1;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const auto window = std::make_shared<platform::ui::Window>(Rect(0, 0, 120, 90));
+    window->setBackgroundColor(Color::whiteColor());
+    // The blur covers `taken` and not `next`, so `next` going changes nothing below the blur.
+    const auto taken = std::make_shared<View>(Rect(10, 10, 30, 25));
+    taken->setBackgroundColor(Color::rgba(0.9, 0.1, 0.1, 1));
+    auto next = std::make_shared<View>(Rect(70, 60, 40, 20));
+    next->setBackgroundColor(Color::rgba(0.1, 0.1, 0.9, 1));
+    const auto blur = std::make_shared<platform::ui::VisualEffectView>(
+        platform::ui::BlurEffectStyle::Light, Rect(0, 0, 60, 50));
+    const auto over = std::make_shared<View>(Rect(60, 50, 60, 40));
+    for (const auto& view : std::vector<std::shared_ptr<View>>{taken, next, blur, over}) {
+      window->addSubview(view);
+    }
+    FrameRenderer renderer(window, kScale);
+    renderer.draw();
+
+    taken->removeFromSuperview();
+    test.then(*window, next, *over);
+    const Frame& frame = renderer.draw();
+    const auto difference =
+        RandomRepaint::compare(frame.bitmap, Renderer::render(*window, kScale), 0);
+    EXPECT_EQ(difference.pixels, 0) << "by up to " << difference.levels << " levels";
+  }
 }
 
 }  // namespace

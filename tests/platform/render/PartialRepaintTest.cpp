@@ -90,6 +90,9 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
     double scale;
     // Resampled between pixels, a picture drawn in part may round apart by one level.
     int tolerance;
+    // Whether the seed's edits bring views to the front and put them back at an index; the
+    // seeds found without those edits keep the trees and edits they were found with.
+    bool reorders = false;
   };
   const std::vector<Seed> seeds{
       {"rounded corners capped by the clip", 6, 2, 0},
@@ -100,11 +103,17 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
       {"a blur at a fractional scale: the damage never stopped growing", 3, 1.5, 1},
       {"a kept blur picture cut again by the soft edge of its container's clip", 19, 2, 0},
       {"an edge's start moved by the cut across the top of the redrawn rows", 125, 2, 0},
+      {"a view taken from under a blur placed above it when its next sibling moved", 1481, 2, 0},
+      {"a view taken from under a blur placed above it when its next sibling moved", 456, 1, 0,
+       true},
+      {"a view taken from under a blur placed above it when its next sibling moved", 456, 2, 0,
+       true},
   };
   constexpr int kFrames = 20;
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.fault);
-    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance);
+    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance,
+                                             {.pictures = true, .reorders = seed.reorders});
     EXPECT_FALSE(failed) << *failed;
   }
 }
@@ -118,7 +127,7 @@ TEST(PartialRepaintTest, RandomTreesAndEditsKeepTheWholePicture) {
   }
   // At a fractional scale every edge falls between pixels, and a part may round apart from the
   // whole by one level; pictures, resampled as well, by a level or two more: they are left out.
-  const auto failed = RandomRepaint::check(kSeed, 1.5, kFrames, 1, false);
+  const auto failed = RandomRepaint::check(kSeed, 1.5, kFrames, 1, {.pictures = false});
   EXPECT_FALSE(failed) << *failed;
 }
 

@@ -46,8 +46,8 @@ std::shared_ptr<platform::ui::Image> checker() {
 
 }  // namespace
 
-RandomRepaint::RandomRepaint(std::uint32_t seed, bool pictures)
-    : pictures_(pictures),
+RandomRepaint::RandomRepaint(std::uint32_t seed, RandomVariety variety)
+    : variety_(variety),
       random_(seed),
       window_(std::make_shared<platform::ui::Window>(kWindowFrame)) {
   window_->setBackgroundColor(Color::white(0.9));
@@ -91,7 +91,7 @@ Rect RandomRepaint::frameFor(const View* view) {
 
 std::shared_ptr<View> RandomRepaint::makeView() {
   std::shared_ptr<View> view;
-  switch (pictures_ ? below(8) : 3 + below(5)) {
+  switch (variety_.pictures ? below(8) : 3 + below(5)) {
     case 0: {
       static constexpr std::array<platform::ui::BlurEffectStyle, 3> kStyles{
           platform::ui::BlurEffectStyle::ExtraLight, platform::ui::BlurEffectStyle::Light,
@@ -220,7 +220,7 @@ std::string RandomRepaint::edit() {
   std::ostringstream told;
   told << view->className() << " at " << view->frame().minX() << "," << view->frame().minY()
        << ": ";
-  switch (below(13)) {
+  switch (below(variety_.reorders ? 15 : 13)) {
     case 0:
       view->setFrame(frameFor(view.get()));
       told << "moved to " << view->frame().minX() << "," << view->frame().minY() << " "
@@ -264,6 +264,7 @@ std::string RandomRepaint::edit() {
       told << (view->clipsToBounds() ? "clips" : "clips no more");
       break;
     case 9:
+      // Nothing else holds it: it is released as the edit ends.
       view->removeFromSuperview();
       told << "removed";
       break;
@@ -275,6 +276,19 @@ std::string RandomRepaint::edit() {
       view->setBounds(Rect(Point{between(-8, 8, 1), between(-8, 8, 1)}, view->bounds().size));
       told << "scrolled";
       break;
+    case 13:
+      view->superview()->bringSubviewToFront(view);
+      told << "brought to the front";
+      break;
+    case 14: {
+      // Into its own superview or another, anywhere among the subviews there.
+      const auto home = chance(50) ? view->superview() : anyHomeFor(view.get());
+      const auto index = below(static_cast<std::uint32_t>(home->subviews().size()) + 1);
+      home->insertSubview(view, index);
+      told << "put at " << index << " in a superview with " << home->subviews().size()
+           << " subviews";
+      break;
+    }
     default:
       retext(*view);
       told << "content changed";
@@ -309,8 +323,8 @@ RandomRepaint::Difference RandomRepaint::compare(const platform::ui::Bitmap& kep
 }
 
 std::optional<std::string> RandomRepaint::check(std::uint32_t seed, double scale, int frames,
-                                                int tolerance, bool pictures) {
-  RandomRepaint tree(seed, pictures);
+                                                int tolerance, RandomVariety variety) {
+  RandomRepaint tree(seed, variety);
   tree.grow(kFirstViews);
   FrameRenderer renderer(tree.window(), scale);
   renderer.draw();

@@ -13,6 +13,17 @@
 
 namespace platform::render {
 
+// What the random trees hold and how they are edited.
+struct RandomVariety {
+  // Without pictures, no image views: a picture resampled at a fractional scale is drawn a
+  // level or two apart in part and whole, which hides nothing the renderer decides.
+  bool pictures = true;
+  // Whether edits also bring views to the front and put them at an index among the subviews of
+  // their superview or another. A seed makes other trees and edits with them than without: a
+  // seed found without them is checked without them.
+  bool reorders = true;
+};
+
 // Random view trees and random edits of them, for checking that a picture kept between frames
 // and redrawn in part (FrameRenderer) stays the picture drawn whole (Renderer::render). The trees
 // hold what a partial repaint can get wrong: rounded corners, borders, shadows, sub-layers beyond
@@ -29,9 +40,7 @@ class RandomRepaint {
     int levels = 0;
   };
 
-  // Without `pictures`, no image views: a picture resampled at a fractional scale is drawn a
-  // level or two apart in part and whole, which hides nothing the renderer decides.
-  explicit RandomRepaint(std::uint32_t seed, bool pictures = true);
+  explicit RandomRepaint(std::uint32_t seed, RandomVariety variety = {});
 
   const std::shared_ptr<platform::ui::Window>& window() const { return window_; }
   // Adds `count` random views, each in the window or in a view already there.
@@ -45,7 +54,7 @@ class RandomRepaint {
   // the kept bitmap compared with a whole picture after every draw. Nothing when they agree
   // throughout, else where they first differ and the edits of that frame.
   static std::optional<std::string> check(std::uint32_t seed, double scale, int frames,
-                                          int tolerance, bool pictures = true);
+                                          int tolerance, RandomVariety variety = {});
 
  private:
   std::uint32_t below(std::uint32_t count);
@@ -65,7 +74,7 @@ class RandomRepaint {
   // The window or a view of the tree that `view` may be moved into (not one of its own).
   std::shared_ptr<platform::ui::View> anyHomeFor(const platform::ui::View* view);
 
-  bool pictures_;
+  RandomVariety variety_;
   std::mt19937 random_;
   std::shared_ptr<platform::ui::Window> window_;
 };

@@ -326,6 +326,38 @@ const Frame& FrameRenderer::draw() {
   return frame_;
 }
 
+Rect FrameRenderer::clipEdgeRows(const View& view, const Rect& frame, Point offset,
+                                 const Rect& damage) const {
+  // Only what meets the damage is drawn (TreePainter culls the rest).
+  if (!TreePainter::isDrawn(view, frame, values_.alpha(view)) || !meets(view.drawnArea(), damage)) {
+    return {};
+  }
+  const Rect placed = moved(frame, offset);
+  const double width = cairo_image_surface_get_width(canvas_->surface.get());
+  Rect rows;
+  // A rounded clip is a shape to the library, wherever the band cuts it; a rectangular one is
+  // whole pixels unless an edge of it between pixels lies in what is drawn.
+  if ((view.clipsToBounds() || view.layer().masksToBounds) &&
+      !ShapePainter::rounds(view.layer().cornerRadius)) {
+    const Rect reached = pixelsOf(view.drawnArea());
+    for (const double edge : {placed.minY(), placed.maxY()}) {
+      const double y = edge * scale_;
+      const double row = std::floor(y);
+      // The library places edges in 256ths of a pixel.
+      const bool between = std::abs(y - std::round(y)) * 256 >= 0.5;
+      if (between && row >= reached.minY() && row < reached.maxY()) {
+        rows = ExtentPainter::unite(rows, Rect(0, row, width, 1));
+      }
+    }
+  }
+  const auto origin = view.bounds().origin;
+  const Point inner{placed.minX() - origin.x, placed.minY() - origin.y};
+  for (const auto& child : view.subviews()) {
+    rows = ExtentPainter::unite(rows, clipEdgeRows(*child, values_.frame(*child), inner, damage));
+  }
+  return rows;
+}
+
 void FrameRenderer::redraw(const Rect& pixels) {
   canvas_->blurs.setDamage(pixels);
   // The drawing library cuts every shape to the clip before it samples its edges, and a cut
@@ -341,9 +373,18 @@ void FrameRenderer::redraw(const Rect& pixels) {
   const double top = std::max(0.0, pixels.minY() - kRows);
   const double bottom = std::min<double>(cairo_image_surface_get_height(canvas_->surface.get()),
                                          pixels.maxY() + kRows);
+  // The library takes a rectangular clip as whole pixels, and blends a shape under it otherwise,
+  // when no edge of it between pixels lies where the shape is drawn: the rows cut off would turn
+  // such a clip whole, and what is drawn under it in the damage a few levels apart. So the rows
+  // take in those edges wherever what meets the damage reaches them.
+  const Rect windowFrame = window_->frame();
+  const Rect band = ExtentPainter::unite(
+      Rect(0, top, width, bottom - top),
+      clipEdgeRows(*window_, windowFrame, {-windowFrame.minX(), -windowFrame.minY()},
+                   pointsOf(pixels)));
   cairo_t* context = canvas_->context.get();
   const SavedState saved(context);
-  cairo_rectangle(context, 0, top, width, bottom - top);
+  cairo_rectangle(context, band.minX(), band.minY(), band.width(), band.height());
   cairo_clip(context);
   cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
   cairo_paint(context);

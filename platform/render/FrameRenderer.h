@@ -85,6 +85,11 @@ class FrameRenderer {
   platform::ui::Rect wholePixels(const platform::ui::Rect& points) const;
   platform::ui::Rect pointsOf(const platform::ui::Rect& pixels) const;
   bool reshape(int width, int height, bool& reshaped);
+  // The rows (whole pixels, the picture's width) holding the edges between pixels of the
+  // rectangular clips that `view` (at `offset`) and its subviews drawn for `damage` reach.
+  platform::ui::Rect clipEdgeRows(const platform::ui::View& view, const platform::ui::Rect& frame,
+                                  platform::ui::Point offset,
+                                  const platform::ui::Rect& damage) const;
   void redraw(const platform::ui::Rect& pixels);
 
   std::shared_ptr<platform::ui::View> window_;

@@ -78,7 +78,7 @@ bool ShapePainter::roundedRect(cairo_t* context, const Rect& rect, double radius
   // A corner larger than the picture shows as a gentle curve at most: beyond twice the
   // picture's diagonal, a larger radius changes nothing a pixel could show.
   const double most = 2 * std::hypot(visible.width(), visible.height()) + kEdgeRoom;
-  double r = std::isfinite(radius) ? radius : 0;
+  double r = rounds(radius) ? radius : 0;
   r = std::clamp(r, 0.0, std::min({rect.width() / 2, rect.height() / 2, most}));
   // Sides far outside the picture move in to just beyond its edge plus the corner's reach:
   // the corners they carry are then out of sight, and every number stays small.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "platform/render/CairoHandles.h"
@@ -19,7 +20,11 @@ class ShapePainter {
  public:
   // Sets the current path to `rect` with corners of `radius` (cut to half the shorter side),
   // cut to what the context can show; false (and no path) when nothing of it shows.
+  // Without rounded corners (see rounds) the path is a plain rectangle.
   static bool roundedRect(cairo_t* context, const platform::ui::Rect& rect, double radius);
+  // Whether corners of `radius` round a rect off; without, it is drawn and clipped as a plain
+  // rectangle, which the library treats apart from any other shape.
+  static bool rounds(double radius) { return std::isfinite(radius) && radius > 0; }
   static void setColor(cairo_t* context, const platform::ui::Color& color);
   static void fill(cairo_t* context, const platform::ui::Rect& rect, double radius,
                    const platform::ui::Color& color);

@@ -64,6 +64,18 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
          window.addSubview(view);
          return [view] { view->setFrame(Rect(50, 60, 40, 20)); };
        }},
+      {"a bordered view clipping with its far edge between pixels",
+       [](View& window) {
+         // Its bottom edge lies half a pixel into a row far below the change.
+         auto card = filled(Rect(10, 10, 100, 70.25), Color::white(0.6));
+         card->setClipsToBounds(true);
+         card->layer().borderWidth = 4.25;
+         card->layer().borderColor = Color::rgba(0, 0.3, 0.9, 0.6);
+         auto small = filled(Rect(20, 2, 10, 6), Color::redColor());
+         card->addSubview(small);
+         window.addSubview(card);
+         return [small] { small->setBackgroundColor(Color::greenColor()); };
+       }},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);

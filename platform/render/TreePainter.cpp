@@ -154,6 +154,11 @@ void TreePainter::faded(double alpha, const std::function<void()>& draw) {
     return;
   }
   cairo_push_group(context_);
+  // The library blends into a group it knows to be clear as a copy, a level apart from a blend
+  // at edges, and a group is clear to it until something lands in it. Redrawn in part, what lands
+  // first in the whole picture may lie outside the rows drawn: a group taken as holding pixels
+  // from the start blends alike in both.
+  cairo_surface_mark_dirty(cairo_get_group_target(context_));
   draw();
   cairo_pop_group_to_source(context_);
   cairo_paint_with_alpha(context_, alpha);

@@ -76,6 +76,17 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
          window.addSubview(card);
          return [small] { small->setBackgroundColor(Color::greenColor()); };
        }},
+      {"a faded view whose first drawing lies far above the change",
+       [](View& window) {
+         auto faded = std::make_shared<View>(Rect(0, 0, 120, 90));
+         faded->setAlpha(0.9);
+         faded->addSubview(filled(Rect(10, 5, 100, 10), Color::blueColor()));
+         auto badge = filled(Rect(20, 60, 30, 10), Color::redColor());
+         badge->layer().cornerRadius = 1.75;
+         faded->addSubview(badge);
+         window.addSubview(faded);
+         return [badge] { badge->setBackgroundColor(Color::rgba(0.1, 0.1, 0.1, 0.3)); };
+       }},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);

@@ -107,6 +107,7 @@ TEST(PartialRepaintTest, ASmallChangeRepaintsWhatTheWholePictureHolds) {
 
 // Trees and edits that once left the kept picture apart from the whole one.
 TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
+  constexpr int kFrames = 20;
   struct Seed {
     std::string fault;
     std::uint32_t seed;
@@ -116,6 +117,8 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
     // Whether the seed's edits bring views to the front and put them back at an index; the
     // seeds found without those edits keep the trees and edits they were found with.
     bool reorders = false;
+    // Drawn up to the frame where it differed, for the seeds that differed early or late.
+    int frames = kFrames;
   };
   const std::vector<Seed> seeds{
       {"rounded corners capped by the clip", 6, 2, 0},
@@ -131,11 +134,21 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
        true},
       {"a view taken from under a blur placed above it when its next sibling moved", 456, 2, 0,
        true},
+      {"a clip's bottom edge between pixels below the redrawn rows", 11, 1, 0, true, 16},
+      {"a clip's top edge between pixels above the redrawn rows", 153, 1, 0, true, 11},
+      {"a clip's edge between pixels beyond the redrawn rows", 545, 1, 0, true, 6},
+      {"a clip's edge between pixels beyond the redrawn rows", 777, 1, 0, true, 15},
+      {"a clip's edge between pixels beyond the redrawn rows", 955, 1, 0, true, 4},
+      {"a clip's edge between pixels beyond the redrawn rows", 1061, 1, 0, true, 1},
+      {"a clip's edge between pixels beyond the redrawn rows", 1101, 1, 0, true, 4},
+      {"a clip's edge between pixels beyond the redrawn rows", 1387, 1, 0, true, 2},
+      {"a clip's edge between pixels beyond the redrawn rows", 1469, 1, 0, true, 6},
+      {"a faded group copied into, what lands in it first lying above the redrawn rows", 500, 2, 0,
+       true, 21},
   };
-  constexpr int kFrames = 20;
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.fault);
-    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, seed.tolerance,
+    const auto failed = RandomRepaint::check(seed.seed, seed.scale, seed.frames, seed.tolerance,
                                              {.pictures = true, .reorders = seed.reorders});
     EXPECT_FALSE(failed) << *failed;
   }

@@ -209,12 +209,15 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   // A blur works on the pixels already below it, so it is never drawn into a group of its own
   // (its alpha is its strength); everything else of the view fades with it. A group with nothing
   // in it leaves the pixels as they are, and is not made.
-  if (shadowArea(view, bounds)) {
+  const bool shadowed = shadowArea(view, bounds).has_value();
+  if (shadowed) {
     faded(alpha, [&] { drawShadow(view, bounds); });
   }
   clip();
   if (!blurs_ || !blurs_->paint(context_, view)) {
-    const View* outer = std::exchange(blurring_, &view);
+    // What the blur reads holds its own shadow, which fades with it: a blur with a shadow reads
+    // anew at each strength.
+    const View* outer = std::exchange(blurring_, shadowed ? nullptr : &view);
     drawContent(view, bounds);
     blurring_ = outer;
     // A picture the next frame of its fade draws anew is not kept.

@@ -105,7 +105,8 @@ class TreePainter : public platform::ui::Painter {
   BlurCache* blurs_ = nullptr;
   FadeCache* fades_ = nullptr;
   DrawnValues values_ = DrawnValues::model();
-  // The blur view whose content is being drawn.
+  // The blur view whose content is being drawn, when it may mix what it read at the first frame
+  // of its fade again.
   const platform::ui::View* blurring_ = nullptr;
   DrawingWork work_;
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no

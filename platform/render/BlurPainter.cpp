@@ -62,6 +62,15 @@ void mixRow(const std::uint8_t* __restrict blurred, std::uint8_t* __restrict pix
   }
 }
 
+// `blurred`'s small picture as the context's source, grown by its factor from the context's
+// origin, its edge pixels repeated beyond it.
+void setGrownSource(cairo_t* context, const BlurPainter::Blurred& blurred) {
+  cairo_scale(context, blurred.factor, blurred.factor);
+  cairo_set_source_surface(context, blurred.small.get(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
+}
+
 }  // namespace
 
 std::optional<platform::ui::Color> BlurPainter::tint(
@@ -155,10 +164,7 @@ void BlurPainter::mix(cairo_t* context, cairo_surface_t* target, const PixelRect
     return;
   }
   cairo_translate(context, x, y);
-  cairo_scale(context, blurred.factor, blurred.factor);
-  cairo_set_source_surface(context, blurred.small.get(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
+  setGrownSource(context, blurred);
   // Source through a mask of `strength`: what was there and the blur, mixed in that proportion.
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_paint_with_alpha(context, strength);
@@ -181,10 +187,7 @@ bool BlurPainter::mixPixels(cairo_t* context, cairo_surface_t* target, const Pix
       return false;
     }
     const ContextPtr grow(cairo_create(grown.get()));
-    cairo_scale(grow.get(), blurred.factor, blurred.factor);
-    cairo_set_source_surface(grow.get(), blurred.small.get(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(grow.get()), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(grow.get()), CAIRO_FILTER_BILINEAR);
+    setGrownSource(grow.get(), blurred);
     cairo_set_operator(grow.get(), CAIRO_OPERATOR_SOURCE);
     cairo_paint(grow.get());
     cairo_surface_flush(grown.get());

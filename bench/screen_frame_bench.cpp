@@ -13,7 +13,9 @@
 // - typed: one key typed into the login screen's user name field;
 // - tab: a tab of the main panel touched (two tabs in turn);
 // - toast shown / gone: a toast over the login screen, the frame it shows and the frame after
-//   it went.
+//   it went;
+// - share fade: a frame of the main panel's card and blur fading out (one second) once the share
+//   button is touched, the median of the fade's frames.
 // Last, a long play: a logged-in player's seeded turns over every screen at scale 1
 // (launcher drags and fades, the login screen typed into, the main panel's tabs and messages,
 // toasts) for 30,000 frames, with the heap in use after the first 3,000 frames and after the
@@ -23,6 +25,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -204,8 +207,34 @@ class ChangedPixels {
     total_ += changedThen;
     state_.SetIterationTime(dearest);
   }
+  // Times the frames whose turn leaves `going` true (the last one, which ends it, untimed); the
+  // median is the iteration's time, the pixels are the average frame's.
+  void timeMedianWhile(const std::function<bool()>& going) {
+    std::vector<double> times;
+    double changed = 0;
+    for (int i = 0; i < kMostFrames; ++i) {
+      double frameChanged = 0;
+      const double seconds = scene().timedFrame(frameChanged);
+      if (!going()) {
+        break;
+      }
+      times.push_back(seconds);
+      changed += frameChanged;
+    }
+    if (times.empty()) {
+      state_.SkipWithError("no frame to time");
+      return;
+    }
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    total_ += changed / static_cast<double>(times.size());
+    state_.SetIterationTime(*middle);
+  }
 
  private:
+  // Ten seconds of frames: longer than anything timed runs.
+  static constexpr int kMostFrames = 600;
+
   benchmark::State& state_;
   double total_ = 0;
 };
@@ -419,6 +448,37 @@ BENCHMARK_CAPTURE(BM_IdleAndTabs, tab_switch, true)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40);
 
+void BM_ShareFade(benchmark::State& state) {
+  if (!scene().logIn()) {
+    state.SkipWithError("no login");
+    return;
+  }
+  ChangedPixels frames(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    orvek::Orvek::getInstance()->showPaymentScreen();
+    scene().settle();
+    const auto share = scene().shown("buttonShare");
+    const auto card = scene().shown("mainView");
+    if (!share || !card) {
+      state.SkipWithError("the panel shows no share button");
+      return;
+    }
+    scene().player().tap(share);
+    state.ResumeTiming();
+    frames.timeMedianWhile(
+        [&] { return platform::ui::ViewAnimation::isAnimating(*card, "alpha"); });
+    state.PauseTiming();
+    // The panel closed itself; the share sheet it asked for goes too.
+    if (const auto sheet = scene().window()->rootViewController()->presentedViewController()) {
+      sheet->dismissViewController(false);
+    }
+    scene().closeScreens();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShareFade)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
 // --- A long play ---------------------------------------------------------------------------
 
 // What malloc has handed out and not had back, in MB: the heap in use, whatever the allocator
@@ -582,7 +642,8 @@ int main(int argc, char** argv) {
        {"BM_KeyTypedIntoLogin", "a key typed into the login screen", 2},
        {"BM_IdleAndTabs/tab_switch", "a panel tab touched", 30},
        {"BM_ToastShownAndGone/shown", "a toast shown over the login screen", 2},
-       {"BM_ToastShownAndGone/gone", "the frame after the toast went", 2}});
+       {"BM_ToastShownAndGone/gone", "the frame after the toast went", 2},
+       {"BM_ShareFade", "a frame of the share button's fade (median)", 30}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

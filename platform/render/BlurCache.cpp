@@ -19,6 +19,19 @@ void BlurCache::forget(const View& view) {
   entries_.erase(&view);
 }
 
+void BlurCache::weakened(const View& view) {
+  if (const auto found = entries_.find(&view); found != entries_.end()) {
+    found->second.picture.reset();
+  }
+}
+
+bool BlurCache::holdsBlurInside(const View& view) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+    const auto blur = entry.second.view.lock();
+    return blur && blur.get() != &view && blur->isDescendantOf(view);
+  });
+}
+
 std::vector<BlurCache::Entry*> BlurCache::live(const View& root) {
   std::vector<Entry*> found;
   for (auto it = entries_.begin(); it != entries_.end();) {

@@ -40,6 +40,11 @@ class BlurCache {
   void note(const platform::ui::View& view, const platform::ui::Rect& area);
   // `view` is not drawn any more.
   void forget(const platform::ui::View& view);
+  // `view`'s strength (its alpha) changed: it reads the same area, but its picture no longer
+  // holds.
+  void weakened(const platform::ui::View& view);
+  // Whether a blur noted lies inside `view`'s subtree (`view` itself aside).
+  bool holdsBlurInside(const platform::ui::View& view) const;
   void clear() { entries_.clear(); }
   // The blurs noted, with the views gone or out of `root`'s tree dropped, and each one's paint
   // order brought up to date.

@@ -42,6 +42,35 @@ void boxBlurLine(unsigned char* start, int count, std::ptrdiff_t step, int radiu
   }
 }
 
+// One row of `blurred` mixed into `pixels` through a mask of `mask` (0 to 255), byte by byte, as
+// cairo mixes a scaled picture through a solid mask with its source operator: what is there
+// times the rest of the mask, plus the picture times the mask, each product rounded, the sum
+// held at 255. Written out so that the compiler makes vector code of it: cairo's own way costs
+// several copies of a frame for a blur over the whole window.
+void mixRow(const std::uint8_t* __restrict blurred, std::uint8_t* __restrict pixels, int bytes,
+            std::uint16_t mask) {
+  // value * by / 255, rounded: (t + (t >> 8)) >> 8 of t = value * by + 0x80, which is the top
+  // half of t * 257. Sixteen bits hold t, and vector code has 16-bit lanes and that top half.
+  const auto times = [](std::uint16_t value, std::uint16_t by) {
+    const auto t = static_cast<std::uint16_t>(value * by + 0x80);
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(t) * 257u) >> 16);
+  };
+  const auto rest = static_cast<std::uint16_t>(255 - mask);
+  for (int i = 0; i < bytes; ++i) {
+    const auto sum = static_cast<std::uint16_t>(times(blurred[i], mask) + times(pixels[i], rest));
+    pixels[i] = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
+  }
+}
+
+// `blurred`'s small picture as the context's source, grown by its factor from the context's
+// origin, its edge pixels repeated beyond it.
+void setGrownSource(cairo_t* context, const BlurPainter::Blurred& blurred) {
+  cairo_scale(context, blurred.factor, blurred.factor);
+  cairo_set_source_surface(context, blurred.small.get(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
+}
+
 }  // namespace
 
 std::optional<platform::ui::Color> BlurPainter::tint(
@@ -62,22 +91,16 @@ std::optional<platform::ui::Color> BlurPainter::tint(
   return std::nullopt;
 }
 
-void BlurPainter::blurRegion(cairo_t* context, cairo_surface_t* target, const PixelRect& region,
-                             double radius, double strength) {
+BlurPainter::Blurred BlurPainter::blurRegion(cairo_surface_t* target, const PixelRect& region,
+                                             double radius) {
   // Blurred at a fraction of the size and scaled back up: the same look for far less work.
   const int factor = std::clamp(static_cast<int>(radius / 5), 1, 8);
   const int width = (region.width + factor - 1) / factor;
   const int height = (region.height + factor - 1) / factor;
   SurfacePtr small(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   if (cairo_surface_status(small.get()) != CAIRO_STATUS_SUCCESS) {
-    return;
+    return {};
   }
-  double offsetX = 0;
-  double offsetY = 0;
-  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-  // Where the region lies in the target's own coordinates (its device offset taken off).
-  const double x = region.x - offsetX;
-  const double y = region.y - offsetY;
   // Only the region's own pixels are read: the shrinking filter reaches past the region's edges,
   // where a picture redrawn in part still holds the last frame (views above the blur included),
   // so the region is a picture of its own whose edge pixels repeat beyond it.
@@ -89,7 +112,7 @@ void BlurPainter::blurRegion(cairo_t* context, cairo_surface_t* target, const Pi
       cairo_image_surface_get_format(target), region.width, region.height,
       cairo_image_surface_get_stride(target)));
   if (cairo_surface_status(own.get()) != CAIRO_STATUS_SUCCESS) {
-    return;
+    return {};
   }
   {
     ContextPtr shrink(cairo_create(small.get()));
@@ -114,29 +137,100 @@ void BlurPainter::blurRegion(cairo_t* context, cairo_surface_t* target, const Pi
     }
   }
   cairo_surface_mark_dirty(small.get());
-  // Painted back through the view's own context, so that the clips of its containers hold.
-  // Without a transformation, user space is the target's own coordinates.
+  Blurred blurred;
+  blurred.small = std::move(small);
+  blurred.factor = factor;
+  blurred.width = region.width;
+  blurred.height = region.height;
+  return blurred;
+}
+
+void BlurPainter::mix(cairo_t* context, cairo_surface_t* target, const PixelRect& region,
+                      Blurred& blurred, double strength) {
+  double offsetX = 0;
+  double offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  // Where the region lies in the target's own coordinates (its device offset taken off).
+  const double x = region.x - offsetX;
+  const double y = region.y - offsetY;
+  // Painted through the view's own context, so that the clips of its containers hold. Without a
+  // transformation, user space is the target's own coordinates.
   const SavedState saved(context);
   cairo_identity_matrix(context);
   cairo_new_path(context);
   cairo_rectangle(context, x, y, region.width, region.height);
   cairo_clip(context);
+  if (mixPixels(context, target, region, blurred, strength)) {
+    return;
+  }
   cairo_translate(context, x, y);
-  cairo_scale(context, factor, factor);
-  cairo_set_source_surface(context, small.get(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
+  setGrownSource(context, blurred);
   // Source through a mask of `strength`: what was there and the blur, mixed in that proportion.
   cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
   cairo_paint_with_alpha(context, strength);
 }
 
-void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
-                       std::optional<platform::ui::BlurEffectStyle> style, double strength) {
+bool BlurPainter::mixPixels(cairo_t* context, cairo_surface_t* target, const PixelRect& region,
+                            Blurred& blurred, double strength) {
+  if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+    return false;
+  }
+  // In the context's user space, which is the target's device space here.
+  const RectangleListPtr clip(cairo_copy_clip_rectangle_list(context));
+  if (!clip || clip->status != CAIRO_STATUS_SUCCESS) {
+    return false;
+  }
+  if (!blurred.grown) {
+    // The pixels cairo would take from the small picture scaled up, each once.
+    SurfacePtr grown(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height));
+    if (cairo_surface_status(grown.get()) != CAIRO_STATUS_SUCCESS) {
+      return false;
+    }
+    const ContextPtr grow(cairo_create(grown.get()));
+    setGrownSource(grow.get(), blurred);
+    cairo_set_operator(grow.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(grow.get());
+    cairo_surface_flush(grown.get());
+    blurred.grown = std::move(grown);
+  }
+  // The mask cairo makes of an alpha: sixteen bits, then the top eight.
+  const auto mask = static_cast<std::uint16_t>(
+      static_cast<unsigned>(std::clamp(strength, 0.0, 1.0) * 65535.0 + 0.5) >> 8);
+  double offsetX = 0;
+  double offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  cairo_surface_flush(target);
+  unsigned char* to = cairo_image_surface_get_data(target);
+  const int toStride = cairo_image_surface_get_stride(target);
+  const unsigned char* from = cairo_image_surface_get_data(blurred.grown.get());
+  const int fromStride = cairo_image_surface_get_stride(blurred.grown.get());
+  for (int i = 0; i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& box = clip->rectangles[i];
+    const int left = std::max(region.x, static_cast<int>(std::lround(box.x + offsetX)));
+    const int top = std::max(region.y, static_cast<int>(std::lround(box.y + offsetY)));
+    const int right = std::min(region.x + region.width,
+                               static_cast<int>(std::lround(box.x + box.width + offsetX)));
+    const int bottom = std::min(region.y + region.height,
+                                static_cast<int>(std::lround(box.y + box.height + offsetY)));
+    for (int y = top; y < bottom && right > left; ++y) {
+      mixRow(from + static_cast<std::ptrdiff_t>(y - region.y) * fromStride +
+                 static_cast<std::ptrdiff_t>(left - region.x) * 4,
+             to + static_cast<std::ptrdiff_t>(y) * toStride + static_cast<std::ptrdiff_t>(left) * 4,
+             (right - left) * 4, mask);
+    }
+  }
+  cairo_surface_mark_dirty(target);
+  return true;
+}
+
+bool BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
+                       std::optional<platform::ui::BlurEffectStyle> style, double strength,
+                       Blurred* kept) {
   strength = std::clamp(strength, 0.0, 1.0);
   if (strength <= 0 || rect.width() <= 0 || rect.height() <= 0) {
-    return;
+    return false;
   }
+  bool read = false;
   cairo_surface_t* target = cairo_get_group_target(context);
   if (style && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
       cairo_image_surface_get_data(target) &&
@@ -174,14 +268,34 @@ void BlurPainter::draw(cairo_t* context, const platform::ui::Rect& rect,
     // radius in pixels would otherwise make every line of the box blur walk that far.
     const double radius = std::min(std::abs(radiusX), static_cast<double>(std::max(w, h)));
     if (right > left && bottom > top && std::isfinite(radius)) {
-      cairo_surface_flush(target);
-      blurRegion(context, target, {left, top, right - left, bottom - top}, radius, strength);
+      const PixelRect region{left, top, right - left, bottom - top};
+      // In device pixels, whatever group the blur is drawn into.
+      const int deviceX = left - static_cast<int>(std::lround(offsetX));
+      const int deviceY = top - static_cast<int>(std::lround(offsetY));
+      const bool holds = kept && kept->small && kept->x == deviceX && kept->y == deviceY &&
+                         kept->width == region.width && kept->height == region.height;
+      Blurred fresh;
+      if (!holds) {
+        cairo_surface_flush(target);
+        fresh = blurRegion(target, region, radius);
+        fresh.x = deviceX;
+        fresh.y = deviceY;
+        read = true;
+      }
+      Blurred& blurred = holds ? *kept : fresh;
+      if (blurred.small) {
+        mix(context, target, region, blurred, strength);
+      }
+      if (!holds && kept) {
+        *kept = std::move(fresh);
+      }
     }
   }
   if (const auto color = tint(style)) {
     ShapePainter::fill(context, rect, 0,
                        {color->red, color->green, color->blue, color->alpha * strength});
   }
+  return read;
 }
 
 }  // namespace platform::render

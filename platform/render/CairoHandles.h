@@ -20,6 +20,9 @@ struct PatternRelease {
 struct PathRelease {
   void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
 };
+struct RectangleListRelease {
+  void operator()(cairo_rectangle_list_t* list) const { cairo_rectangle_list_destroy(list); }
+};
 struct GObjectRelease {
   void operator()(void* object) const { g_object_unref(object); }
 };
@@ -34,6 +37,7 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 using ContextPtr = std::unique_ptr<cairo_t, ContextRelease>;
 using PatternPtr = std::unique_ptr<cairo_pattern_t, PatternRelease>;
 using PathPtr = std::unique_ptr<cairo_path_t, PathRelease>;
+using RectangleListPtr = std::unique_ptr<cairo_rectangle_list_t, RectangleListRelease>;
 using LayoutPtr = std::unique_ptr<PangoLayout, GObjectRelease>;
 using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionRelease>;
 using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListRelease>;

@@ -7,6 +7,7 @@
 
 #include "platform/render/BlurCache.h"
 #include "platform/render/ExtentPainter.h"
+#include "platform/render/FadeCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/SurfaceConversion.h"
@@ -37,6 +38,7 @@ struct FrameRenderer::Canvas {
   SurfacePtr surface;
   ContextPtr context;
   BlurCache blurs;
+  FadeCache fades;
 
   void reset() {
     context.reset();
@@ -120,12 +122,29 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at,
   if (!view.subtreeNeedsDisplay()) {
     return view.drawnArea();
   }
-  for (const View::RemovedArea& removed : view.takeRemovedAreas()) {
+  const auto removedAreas = view.takeRemovedAreas();
+  for (const View::RemovedArea& removed : removedAreas) {
     changes.push_back({removed.area, order.removedFrom(view, removed.nextSibling.lock())});
   }
   if (view.needsDisplay()) {
+    const bool fading = view.alphaNeedsDisplay();
+    if (removedAreas.empty() && fadesAlone(view, frame)) {
+      // Nothing to measure: it covers what it covered.
+      canvas_->fades.fading(view, true);
+      if (view.drawsOverPixelsBelow()) {
+        canvas_->blurs.weakened(view);
+      }
+      const Rect area = view.drawnArea();
+      changes.push_back({area, order});
+      view.clearNeedsDisplay();
+      return area;
+    }
     const Rect before = view.drawnArea();
     const Rect now = measure(view, frame, at);
+    if (fading) {
+      // Drawn whole in this frame, what it draws is kept for the next ones.
+      canvas_->fades.fading(view, false);
+    }
     changes.push_back({ExtentPainter::unite(before, now), order});
     return now;
   }
@@ -144,6 +163,21 @@ Rect FrameRenderer::collect(View& view, const Rect& frame, const Placement& at,
   view.setDrawnArea(area);
   view.clearNeedsDisplay();
   return area;
+}
+
+bool FrameRenderer::fadesAlone(const View& view, const Rect& frame) const {
+  if (view.drawingNeedsDisplay() || ExtentPainter::isEmpty(view.drawnArea()) ||
+      !TreePainter::isDrawn(view, frame, values_.alpha(view))) {
+    return false;
+  }
+  const auto& subviews = view.subviews();
+  if (std::any_of(subviews.begin(), subviews.end(),
+                  [](const auto& child) { return child->subtreeNeedsDisplay(); })) {
+    return false;
+  }
+  // A blur inside a view below full opacity reads the view's group, not the picture below: its
+  // picture must be measured and taken again when the alpha crosses full opacity.
+  return !canvas_->blurs.holdsBlurInside(view);
 }
 
 void FrameRenderer::forget(View& view) {
@@ -196,9 +230,12 @@ Rect FrameRenderer::departureDamage() {
 
 Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
   const auto blurs = canvas_->blurs.live(*window_);
+  // The blur's own change (its strength, its picture measured anew) leaves what lies below it
+  // as it was.
   const auto below = [&](const BlurCache::Entry& blur) {
     return std::any_of(changes.begin(), changes.end(), [&](const Change& change) {
-      return meets(change.area, blur.area) && change.order.reaches(blur.order);
+      return meets(change.area, blur.area) && change.order.reaches(blur.order) &&
+             !(change.order == blur.order);
     });
   };
   // Each round either leaves the damage as it is or grows it (or drops a picture), so it ends.
@@ -207,10 +244,16 @@ Rect FrameRenderer::widenForBlurs(std::vector<Change>& changes, Rect damage) {
     grew = false;
     damage = wholePixels(damage);
     for (BlurCache::Entry* blur : blurs) {
-      if (blur->picture && below(*blur)) {
-        blur->picture.reset();
-        changes.push_back({blur->area, blur->order});
-        grew = true;
+      if (below(*blur)) {
+        // What it read no longer holds: neither its picture nor what it read for its fade.
+        if (const auto view = blur->view.lock()) {
+          canvas_->fades.forget(*view);
+        }
+        if (blur->picture) {
+          blur->picture.reset();
+          changes.push_back({blur->area, blur->order});
+          grew = true;
+        }
       }
       // Compared in whole pixels: at a fractional scale points made from pixels are a rounding
       // error off, which must not look like growth on every turn.
@@ -275,6 +318,7 @@ const Frame& FrameRenderer::draw() {
   values_ = DrawnValues::presentation();
   const auto size = Renderer::pixelSize(*window_, scale_);
   frame_.changed = {};
+  work_ = {};
   bool reshaped = false;
   if (size.width <= 0 || size.height <= 0 ||
       !reshape(static_cast<int>(size.width), static_cast<int>(size.height), reshaped)) {
@@ -291,6 +335,7 @@ const Frame& FrameRenderer::draw() {
     drawnFrame_ = windowFrame;
     drawnScale_ = scale_;
     canvas_->blurs.clear();
+    canvas_->fades.clear();
     measure(*window_, windowFrame, {root.offset, picture_});
     inputDamage(true);
     departureDamage();
@@ -300,10 +345,13 @@ const Frame& FrameRenderer::draw() {
     // Drawn over the whole tree: the picker in place of the keyboard, the screens sliding away.
     const Rect input = ExtentPainter::unite(inputDamage(false), departureDamage());
     if (!window_->subtreeNeedsDisplay() && ExtentPainter::isEmpty(input)) {
+      canvas_->fades.sweep();
       return frame_;
     }
     std::vector<Change> changes;
     collect(*window_, windowFrame, {root.offset, picture_}, PaintOrder(), changes);
+    // Whatever was kept for a view that does not fade in this frame goes.
+    canvas_->fades.sweep();
     if (!ExtentPainter::isEmpty(input)) {
       changes.push_back({input, PaintOrder::onTop()});
     }
@@ -390,8 +438,10 @@ void FrameRenderer::redraw(const Rect& pixels) {
   cairo_paint(context);
   cairo_set_operator(context, CAIRO_OPERATOR_OVER);
   cairo_scale(context, scale_, scale_);
-  TreePainter(context, TreePainter::reportUndrawnOnce, pointsOf(pixels), canvas_->blurs, values_)
-      .drawRoot(*window_);
+  TreePainter painter(context, TreePainter::reportUndrawnOnce, pointsOf(pixels), canvas_->blurs,
+                      canvas_->fades, values_);
+  painter.drawRoot(*window_);
+  work_ = painter.work();
 }
 
 }  // namespace platform::render

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/DrawingWork.h"
 #include "platform/render/DrawnValues.h"
 #include "platform/render/Frame.h"
 #include "platform/render/PaintOrder.h"
@@ -26,7 +27,10 @@ namespace platform::render {
 // It draws what animates as it runs (DrawnValues::presentation): a view marks itself at each
 // turn of the run loop while its animation runs and once when it ends, so a frame redraws the
 // areas it showed at the last frame and shows now; a screen sliding away after it left the
-// window is followed by the renderer itself.
+// window is followed by the renderer itself. A view whose alpha alone changes (a fade) covers
+// what it covered, and shows the picture it showed more or less strongly: that picture is kept
+// while it fades and composited again at each frame, and a fading blur mixes what it read below
+// it again at each new strength (FadeCache).
 class FrameRenderer {
  public:
   // `window` at `scale` pixels per point (kept, so that the window lives while it is drawn).
@@ -39,6 +43,8 @@ class FrameRenderer {
   // while the window is (or the scale is not positive).
   const Frame& draw();
   const Frame& frame() const { return frame_; }
+  // What the last draw() drew.
+  const DrawingWork& work() const { return work_; }
   double scale() const { return scale_; }
   void setScale(double scale) { scale_ = scale; }
 
@@ -70,6 +76,9 @@ class FrameRenderer {
   platform::ui::Rect collect(platform::ui::View& view, const platform::ui::Rect& frame,
                              const Placement& at, const PaintOrder& order,
                              std::vector<Change>& changes);
+  // Whether only `view`'s alpha changed since the last frame, nothing of what it and its subtree
+  // draw nor where: it then covers what it covered, and shows it more or less strongly.
+  bool fadesAlone(const platform::ui::View& view, const platform::ui::Rect& frame) const;
   // A subtree that is not drawn: nothing of it is on the picture.
   void forget(platform::ui::View& view);
   // The picker drawn in place of the keyboard: its old and new areas when it came, went or changed.
@@ -95,8 +104,8 @@ class FrameRenderer {
   std::shared_ptr<platform::ui::View> window_;
   double scale_;
   Frame frame_;
-  // The drawing library's surface and context, and the blurs' pictures, kept between frames (not
-  // in this header, which a game reads without the library's).
+  // The drawing library's surface and context, and the blurs' and fades' pictures, kept between
+  // frames (not in this header, which a game reads without the library's).
   struct Canvas;
   std::unique_ptr<Canvas> canvas_;
   platform::ui::Rect drawnFrame_;
@@ -107,6 +116,7 @@ class FrameRenderer {
   // The values this frame shows, taken once as it begins.
   DrawnValues values_ = DrawnValues::model();
   platform::ui::Rect departureArea_;
+  DrawingWork work_;
 };
 
 }  // namespace platform::render

@@ -35,6 +35,8 @@ class PaintOrder {
   // pixels that a view at `other` finds below it when it is painted: it lies earlier in the
   // order, or holds `other`.
   bool reaches(const PaintOrder& other) const;
+  // The same place (the same view).
+  bool operator==(const PaintOrder& other) const = default;
 
  private:
   explicit PaintOrder(std::vector<long> steps) : steps_(std::move(steps)) {}

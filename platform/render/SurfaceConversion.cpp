@@ -10,7 +10,8 @@ namespace platform::render {
 namespace {
 
 // (component * 255 + alpha / 2) / alpha for every alpha and component, looked up: a division per
-// channel would cost more than the rest of a frame's conversion together.
+// channel would cost more than the rest of a frame's conversion together. Nothing for a clear
+// pixel, whatever its components; an opaque one keeps them.
 class Unpremultiplied {
  public:
   Unpremultiplied() {
@@ -40,6 +41,40 @@ constexpr std::uint32_t rgbaBytes(std::uint32_t argb) {
     return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
   } else {
     return (argb << 8) | (argb >> 24);
+  }
+}
+
+// Opaque pixels only move their channels: one pass the compiler turns into vector code, which
+// also tells whether every pixel was opaque.
+bool moveOpaque(const unsigned char* row, std::uint8_t* to, int count) {
+  std::uint32_t allAlpha = 0xFF000000u;
+  for (int x = 0; x < count; ++x) {
+    std::uint32_t argb;
+    std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
+    allAlpha &= argb;
+    const std::uint32_t rgba = rgbaBytes(argb);
+    std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, &rgba, sizeof rgba);
+  }
+  return (allAlpha & 0xFF000000u) == 0xFF000000u;
+}
+
+// Any pixels; a run of one colour (a flat fill, a tint over the game) is divided once.
+void divideRow(const unsigned char* row, std::uint8_t* to, int count) {
+  const Unpremultiplied& divide = unpremultiply();
+  std::uint32_t lastArgb = 0;
+  std::uint8_t lastPixel[4] = {0, 0, 0, 0};
+  for (int x = 0; x < count; ++x) {
+    std::uint32_t argb;
+    std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
+    if (argb != lastArgb) {
+      lastArgb = argb;
+      const std::uint32_t a = argb >> 24;
+      lastPixel[0] = divide((argb >> 16) & 0xFF, a);
+      lastPixel[1] = divide((argb >> 8) & 0xFF, a);
+      lastPixel[2] = divide(argb & 0xFF, a);
+      lastPixel[3] = static_cast<std::uint8_t>(a);
+    }
+    std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, lastPixel, 4);
   }
 }
 
@@ -79,42 +114,16 @@ void SurfaceConversion::toBitmap(cairo_surface_t* surface, const platform::ui::R
   const int right = cut(pixels.maxX(), width);
   const int top = cut(pixels.minY(), height);
   const int bottom = cut(pixels.maxY(), height);
-  const Unpremultiplied& divide = unpremultiply();
   std::uint8_t* out = bitmap.bytes().data();
   const int count = right - left;
   for (int y = top; y < bottom && count > 0; ++y) {
     const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride + left * 4;
     std::uint8_t* to = out + (static_cast<std::ptrdiff_t>(y) * width + left) * 4;
-    // Opaque pixels only move their channels: one pass the compiler turns into vector code,
-    // which also tells whether any pixel of the row is not opaque.
-    std::uint32_t allAlpha = 0xFF000000u;
-    for (int x = 0; x < count; ++x) {
-      std::uint32_t argb;
-      std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
-      allAlpha &= argb;
-      const std::uint32_t rgba = rgbaBytes(argb);
-      std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, &rgba, sizeof rgba);
-    }
-    if ((allAlpha & 0xFF000000u) == 0xFF000000u) {
-      continue;
-    }
-    for (int x = 0; x < count; ++x) {
-      const unsigned char* from = row + static_cast<std::ptrdiff_t>(x) * 4;
-      std::uint32_t argb;
-      std::memcpy(&argb, from, sizeof argb);
-      const std::uint32_t a = argb >> 24;
-      if (a == 255) {
-        continue;
-      }
-      std::uint8_t* pixel = to + static_cast<std::ptrdiff_t>(x) * 4;
-      if (a == 0) {
-        std::memset(pixel, 0, 4);
-      } else {
-        pixel[0] = divide((argb >> 16) & 0xFF, a);
-        pixel[1] = divide((argb >> 8) & 0xFF, a);
-        pixel[2] = divide(argb & 0xFF, a);
-        pixel[3] = static_cast<std::uint8_t>(a);
-      }
+    std::uint32_t first;
+    std::memcpy(&first, row, sizeof first);
+    // A row that starts opaque is most often opaque throughout.
+    if (first >> 24 != 0xFFu || !moveOpaque(row, to, count)) {
+      divideRow(row, to, count);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/render/ShadowPainter.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextPainter.h"
+#include "platform/ui/ViewAnimation.h"
 
 namespace platform::render {
 namespace {
@@ -148,9 +149,12 @@ Rect TreePainter::inputViewFrame(const View& root, const View& input) {
   return Rect(area.minX(), area.maxY() - height, area.width(), height);
 }
 
-void TreePainter::faded(double alpha, const std::function<void()>& draw) {
+void TreePainter::faded(double alpha, const std::function<void()>& draw, const View* fading) {
   if (alpha >= 1) {
     draw();
+    return;
+  }
+  if (fading && fades_ && fades_->paint(context_, *fading, alpha)) {
     return;
   }
   cairo_push_group(context_);
@@ -160,7 +164,11 @@ void TreePainter::faded(double alpha, const std::function<void()>& draw) {
   // from the start blends alike in both.
   cairo_surface_mark_dirty(cairo_get_group_target(context_));
   draw();
-  cairo_pop_group_to_source(context_);
+  const PatternPtr group(cairo_pop_group(context_));
+  if (fading && fades_) {
+    fades_->keep(*fading, group.get());
+  }
+  cairo_set_source(context_, group.get());
   cairo_paint_with_alpha(context_, alpha);
 }
 
@@ -169,6 +177,7 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
   if (!isDrawn(view, frame, alpha) || isCulled(view)) {
     return;
   }
+  ++work_.views;
   const Rect bounds = boundsRect(frame);
   const SavedState saved(context_);
   cairo_translate(context_, frame.minX(), frame.minY());
@@ -189,31 +198,50 @@ void TreePainter::drawView(const View& view, const Rect& frame) {
                          layer.borderColor);
   };
   if (!view.drawsOverPixelsBelow()) {
-    faded(alpha, [&] {
-      drawShadow(view, bounds);
-      clip();
-      drawLayer(view, bounds);
-      drawContent(view, bounds);
-      drawSubviews(view);
-      border();
-    });
+    faded(
+        alpha,
+        [&] {
+          drawShadow(view, bounds);
+          clip();
+          drawLayer(view, bounds);
+          drawContent(view, bounds);
+          drawSubviews(view);
+          border();
+        },
+        &view);
     return;
   }
   // A blur works on the pixels already below it, so it is never drawn into a group of its own
-  // (its alpha is its strength); everything else of the view fades with it.
-  faded(alpha, [&] { drawShadow(view, bounds); });
+  // (its alpha is its strength); everything else of the view fades with it. A group with nothing
+  // in it leaves the pixels as they are, and is not made.
+  const bool shadowed = shadowArea(view, bounds).has_value();
+  if (shadowed) {
+    faded(alpha, [&] { drawShadow(view, bounds); });
+  }
   clip();
   if (!blurs_ || !blurs_->paint(context_, view)) {
+    // What the blur reads holds its own shadow, which fades with it: a blur with a shadow reads
+    // anew at each strength.
+    const View* outer = std::exchange(blurring_, shadowed ? nullptr : &view);
     drawContent(view, bounds);
-    if (blurs_) {
+    blurring_ = outer;
+    // A picture the next frame of its fade draws anew is not kept.
+    const bool fading = fades_ && fades_->blurredOf(view) &&
+                        platform::ui::ViewAnimation::isAnimating(view, "alpha");
+    if (blurs_ && !fading) {
       blurs_->keep(context_, view, bounds);
     }
   }
-  faded(alpha, [&] {
-    drawLayer(view, bounds);
-    drawSubviews(view);
-    border();
-  });
+  if (drawsLayer(view) || !view.subviews().empty()) {
+    faded(
+        alpha,
+        [&] {
+          drawLayer(view, bounds);
+          drawSubviews(view);
+          border();
+        },
+        &view);
+  }
 }
 
 bool TreePainter::drawsLayer(const View& view) {
@@ -312,8 +340,13 @@ void TreePainter::image(const platform::ui::Image& image, const Rect& rect,
 
 void TreePainter::blur(const Rect& rect, std::optional<platform::ui::BlurEffectStyle> style,
                        double strength) {
-  if (ShapePainter::isDrawable(rect)) {
-    BlurPainter::draw(context_, rect, style, strength);
+  if (!ShapePainter::isDrawable(rect)) {
+    return;
+  }
+  // A fading blur mixes what it read at the first frame of its fade again.
+  BlurPainter::Blurred* kept = blurring_ && fades_ ? fades_->blurredOf(*blurring_) : nullptr;
+  if (BlurPainter::draw(context_, rect, style, strength, kept)) {
+    ++work_.blurs;
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/render/BlurCache.h"
 #include "platform/render/CairoHandles.h"
+#include "platform/render/DrawingWork.h"
 #include "platform/render/DrawnValues.h"
+#include "platform/render/FadeCache.h"
 #include "platform/render/ImagePainter.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/View.h"
@@ -27,14 +29,18 @@ class TreePainter : public platform::ui::Painter {
   // Draws only the views whose recorded drawn area (View::drawnArea, in the root's coordinates)
   // meets `cull`: a picture redrawn in part skips whatever lies outside that part.
   // Blurs with a picture in `blurs` are painted from it, and the others kept there once drawn.
+  // Views that fade are composited from what `fades` kept of them, or keep it there once drawn.
   // It shows the views at `values` (their presentation, for a picture kept between frames).
   TreePainter(cairo_t* context, UndrawnKind undrawn, const platform::ui::Rect& cull,
-              BlurCache& blurs, DrawnValues values = DrawnValues::model())
+              BlurCache& blurs, FadeCache& fades, DrawnValues values = DrawnValues::model())
       : context_(context),
         undrawn_(std::move(undrawn)),
         cull_(cull),
         blurs_(&blurs),
+        fades_(&fades),
         values_(values) {}
+
+  const DrawingWork& work() const { return work_; }
 
   // Says once per kind, in the log, that a view's content could not be drawn: a picture drawn
   // every frame must not fill the log.
@@ -87,15 +93,22 @@ class TreePainter : public platform::ui::Painter {
   void drawLayer(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawContent(const platform::ui::View& view, const platform::ui::Rect& bounds);
   void drawSubviews(const platform::ui::View& view);
-  // Draws what `draw` draws, faded by `alpha` as one picture.
-  void faded(double alpha, const std::function<void()>& draw);
+  // Draws what `draw` draws, faded by `alpha` as one picture: the picture kept for `fading` when
+  // there is one, else drawn (and kept while `fading` fades).
+  void faded(double alpha, const std::function<void()>& draw,
+             const platform::ui::View* fading = nullptr);
   bool isCulled(const platform::ui::View& view) const;
 
   cairo_t* context_;
   UndrawnKind undrawn_;
   std::optional<platform::ui::Rect> cull_;
   BlurCache* blurs_ = nullptr;
+  FadeCache* fades_ = nullptr;
   DrawnValues values_ = DrawnValues::model();
+  // The blur view whose content is being drawn, when it may mix what it read at the first frame
+  // of its fade again.
+  const platform::ui::View* blurring_ = nullptr;
+  DrawingWork work_;
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
   // recorded area: culling stops while they are drawn.
   bool culling_ = true;

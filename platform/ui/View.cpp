@@ -349,7 +349,7 @@ void View::setAlpha(double alpha) {
   if (alpha != alpha_) {
     ViewAnimation::propertyWillChange(*this, "alpha");
     alpha_ = alpha;
-    setNeedsDisplay();
+    setNeedsDisplayForAlpha();
   }
 }
 
@@ -375,7 +375,13 @@ void View::setClipsToBounds(bool clips) {
 }
 
 void View::setNeedsDisplay() {
-  needsDisplay_ = true;
+  drawingNeedsDisplay_ = true;
+  subtreeNeedsDisplay_ = true;
+  markDisplayPath();
+}
+
+void View::setNeedsDisplayForAlpha() {
+  alphaNeedsDisplay_ = true;
   subtreeNeedsDisplay_ = true;
   markDisplayPath();
 }

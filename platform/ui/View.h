@@ -153,7 +153,15 @@ class View : public std::enable_shared_from_this<View> {
   // also tells every ancestor that something below it changed, so that an unchanged tree is
   // known to be unchanged from its root alone.
   void setNeedsDisplay();
-  bool needsDisplay() const { return needsDisplay_; }
+  // Marks the view as setNeedsDisplay does, for a change of its alpha (a fade): what the view and
+  // its subtree draw stays as it was, only how strongly it shows changes, so a renderer that kept
+  // a picture of the subtree may show that picture at the new alpha.
+  void setNeedsDisplayForAlpha();
+  bool needsDisplay() const { return drawingNeedsDisplay_ || alphaNeedsDisplay_; }
+  // Marked for what it draws (anything but its alpha), and for its alpha, since the marks were
+  // last cleared.
+  bool drawingNeedsDisplay() const { return drawingNeedsDisplay_; }
+  bool alphaNeedsDisplay() const { return alphaNeedsDisplay_; }
   // This view or a view below it was marked, or a subview was taken away, since the marks were
   // last cleared.
   bool subtreeNeedsDisplay() const { return subtreeNeedsDisplay_; }
@@ -173,7 +181,9 @@ class View : public std::enable_shared_from_this<View> {
   void setDrawnArea(const Rect& area) { drawnArea_ = area; }
   std::vector<RemovedArea> takeRemovedAreas() { return std::exchange(removedAreas_, {}); }
   // Clears this view's own marks (the renderer walks the marked paths and clears them).
-  void clearNeedsDisplay() { needsDisplay_ = subtreeNeedsDisplay_ = false; }
+  void clearNeedsDisplay() {
+    drawingNeedsDisplay_ = alphaNeedsDisplay_ = subtreeNeedsDisplay_ = false;
+  }
 
   // --- layout ---
   virtual void layoutSubviews() {}
@@ -281,7 +291,8 @@ class View : public std::enable_shared_from_this<View> {
   bool clipsToBounds_ = false;
   bool needsLayout_ = true;
   bool subtreeNeedsLayout_ = false;
-  bool needsDisplay_ = true;
+  bool drawingNeedsDisplay_ = true;
+  bool alphaNeedsDisplay_ = false;
   bool subtreeNeedsDisplay_ = true;
   Rect drawnArea_;
   std::vector<RemovedArea> removedAreas_;

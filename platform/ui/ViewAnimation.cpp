@@ -88,10 +88,19 @@ bool targets(const Running& animation, const View& view, std::string_view proper
   });
 }
 
+// A fade changes how strongly the view shows, not what it draws.
+void mark(View& view, const Running::Target& target) {
+  if (target.property == "alpha") {
+    view.setNeedsDisplayForAlpha();
+  } else {
+    view.setNeedsDisplay();
+  }
+}
+
 void markTargets(const Running& animation) {
   for (const auto& target : animation.targets) {
     if (const auto view = target.view.lock()) {
-      view->setNeedsDisplay();
+      mark(*view, target);
     }
   }
 }
@@ -228,7 +237,7 @@ void endOfTurn() {
   for (const auto& animation : s.running) {
     for (const auto& target : animation->targets) {
       if (const auto view = target.view.lock(); view && moves(target)) {
-        view->setNeedsDisplay();
+        mark(*view, target);
       }
     }
   }

@@ -167,5 +167,32 @@ TEST(PartialRepaintTest, RandomTreesAndEditsKeepTheWholePicture) {
   EXPECT_FALSE(failed) << *failed;
 }
 
+// A view fading through the frames, composited from the picture kept at the first frame of its
+// fade while the edits change the tree around it, below it and inside it; and the trees that once
+// left such a picture apart from the whole one.
+TEST(PartialRepaintTest, RandomTreesWithAViewFadingKeepTheWholePicture) {
+  struct Seed {
+    std::string fault;
+    std::uint32_t seed;
+    double scale;
+    // The seeds found before edits reordered views are checked with the edits they were found
+    // with.
+    bool reorders = true;
+  };
+  const std::vector<Seed> seeds{
+      {"", 2026, 1},
+      {"", 2026, 2},
+      {"a blur mixed again what it read with its own shadow, which fades with it", 9, 2, false},
+      {"a blur mixed again what it read with its own shadow, which fades with it", 28, 1, false},
+  };
+  constexpr int kFrames = 60;
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.fault);
+    const auto failed = RandomRepaint::check(seed.seed, seed.scale, kFrames, 0,
+                                             {.reorders = seed.reorders, .fading = true});
+    EXPECT_FALSE(failed) << *failed;
+  }
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -297,6 +297,23 @@ std::string RandomRepaint::edit() {
   return told.str();
 }
 
+std::string RandomRepaint::fade() {
+  auto view = fading_.lock();
+  if (!view || !view->window() || chance(10)) {
+    view = anyView();
+    fading_ = view;
+  }
+  if (!view) {
+    return "nothing to fade";
+  }
+  const double alpha = view->alpha() > 0.15 ? view->alpha() - 0.1 : 1.0;
+  view->setAlpha(alpha);
+  std::ostringstream told;
+  told << view->className() << " at " << view->frame().minX() << "," << view->frame().minY()
+       << ": faded to " << alpha;
+  return told.str();
+}
+
 RandomRepaint::Difference RandomRepaint::compare(const platform::ui::Bitmap& kept,
                                                  const platform::ui::Bitmap& whole, int tolerance) {
   Difference found;
@@ -332,6 +349,9 @@ std::optional<std::string> RandomRepaint::check(std::uint32_t seed, double scale
     std::vector<std::string> edits;
     for (int i = 0; i < kEditsPerFrame; ++i) {
       edits.push_back(tree.edit());
+    }
+    if (variety.fading) {
+      edits.push_back(tree.fade());
     }
     const auto& kept = renderer.draw().bitmap;
     const Difference difference = compare(kept, Renderer::render(*tree.window(), scale), tolerance);

@@ -22,6 +22,8 @@ struct RandomVariety {
   // their superview or another. A seed makes other trees and edits with them than without: a
   // seed found without them is checked without them.
   bool reorders = true;
+  // Whether a fade runs through the edits: one view's alpha stepped down each frame.
+  bool fading = false;
 };
 
 // Random view trees and random edits of them, for checking that a picture kept between frames
@@ -47,12 +49,16 @@ class RandomRepaint {
   void grow(int count);
   // Changes one thing at random that a view draws (or adds, removes or moves a view); says what.
   std::string edit();
+  // Takes the alpha of one view a step down (back to opaque past the bottom), as each frame of a
+  // fade does; now and then another view. Says what.
+  std::string fade();
 
   static Difference compare(const platform::ui::Bitmap& kept, const platform::ui::Bitmap& whole,
                             int tolerance);
-  // A tree of `seed` drawn by a FrameRenderer at `scale` for `frames` frames of a few edits each,
-  // the kept bitmap compared with a whole picture after every draw. Nothing when they agree
-  // throughout, else where they first differ and the edits of that frame.
+  // A tree of `seed` drawn by a FrameRenderer at `scale` for `frames` frames of a few edits each
+  // (and a fade running through them, with `variety.fading`), the kept bitmap compared with a whole
+  // picture after every draw. Nothing when they agree throughout, else where they first differ
+  // and the edits of that frame.
   static std::optional<std::string> check(std::uint32_t seed, double scale, int frames,
                                           int tolerance, RandomVariety variety = {});
 
@@ -76,6 +82,7 @@ class RandomRepaint {
 
   RandomVariety variety_;
   std::mt19937 random_;
+  std::weak_ptr<platform::ui::View> fading_;
   std::shared_ptr<platform::ui::Window> window_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -253,6 +254,58 @@ TEST_F(AnimationTest, AnAnimatingViewIsMarkedAtEachTurnAndOnceWhenItEndsNeverAft
     }
   }
   EXPECT_EQ(marked, 16) << "a quarter second of 64 Hz frames, the last one at the model value";
+}
+
+TEST_F(AnimationTest, AFadeMarksTheViewForItsAlphaAndAMoveForWhatItDraws) {
+  struct Case {
+    std::string name;
+    std::function<void(View&)> change;
+    bool alpha;
+    bool drawing;
+  };
+  const std::vector<Case> cases{
+      {"alpha set", [](View& view) { view.setAlpha(0.5); }, true, false},
+      {"faded", [](View& view) { ViewAnimation::animate(0.25, [&] { view.setAlpha(0); }); }, true,
+       false},
+      {"moved",
+       [](View& view) {
+         ViewAnimation::animate(0.25, [&] { view.setFrame(Rect(40, 0, 50, 50)); });
+       },
+       false, true},
+      {"faded and moved",
+       [](View& view) {
+         ViewAnimation::animate(0.25, [&] {
+           view.setAlpha(0);
+           view.setFrame(Rect(40, 0, 50, 50));
+         });
+       },
+       true, true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto parent = std::make_shared<View>(Rect(0, 0, 300, 300));
+    auto view = std::make_shared<View>(Rect(0, 0, 50, 50));
+    parent->addSubview(view);
+    // As drawn: no mark left.
+    parent->clearNeedsDisplay();
+    view->clearNeedsDisplay();
+    test.change(*view);
+    // The change itself, then a few turns of the animation.
+    for (int turn = 0; turn < 3; ++turn) {
+      SCOPED_TRACE(turn);
+      EXPECT_EQ(view->alphaNeedsDisplay(), test.alpha);
+      EXPECT_EQ(view->drawingNeedsDisplay(), test.drawing);
+      EXPECT_TRUE(view->needsDisplay());
+      EXPECT_TRUE(parent->subtreeNeedsDisplay());
+      parent->clearNeedsDisplay();
+      view->clearNeedsDisplay();
+      RunLoop::main().advance(1.0 / 64);
+      if (test.name == "alpha set") {
+        view->setAlpha(turn % 2 ? 0.5 : 0.25);
+      }
+    }
+    ViewAnimation::reset();
+  }
 }
 
 TEST_F(AnimationTest, SlidesMoveOnlyWhatIsShownAndAViewSlidingAwayShowsOverItsOldSuperview) {

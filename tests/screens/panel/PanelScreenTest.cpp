@@ -17,6 +17,8 @@
 #include "View/Screen/TradePager.h"
 #include "View/Screen/UpdateInfoCollectionViewCell.h"
 #include "platform/packs/BlurredPopover.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ComposeViewController.h"
@@ -575,6 +577,56 @@ TEST_F(PanelScreenTest, TheSharedPictureShowsTheGameWithoutTheCardOrTheBlur) {
   for (const double dx : {-half, 0.0, half}) {
     EXPECT_EQ(pixelAt(picture, dx, 0), game) << "at " << dx << " from the card's middle";
   }
+}
+
+// The views under `view` that the last picture drew (the renderer records where each was drawn).
+int drawnUnder(const platform::ui::View& view) {
+  int count = 0;
+  for (const auto& subview : view.subviews()) {
+    const auto area = subview->drawnArea();
+    count += (area.width() > 0 && area.height() > 0 ? 1 : 0) + drawnUnder(*subview);
+  }
+  return count;
+}
+
+TEST_F(PanelScreenTest, EachFrameOfTheShareFadeIsItsWholePictureAndOnlyTheFirstDrawsTheCard) {
+  using platform::render::FrameRenderer;
+  platform::ui::ComposeViewController::setAvailableForServiceType(
+      platform::ui::ComposeViewController::kServiceTypeFacebook, true);
+  root_vc_->view()->setBackgroundColor(Color::rgba(40 / 255.0, 160 / 255.0, 90 / 255.0));
+  auto panel = open();
+  ASSERT_TRUE(panel);
+  // A game's frames, a tenth of a second apart, at the density of a phone.
+  constexpr double kScale = 2;
+  FrameRenderer frames(window_, kScale);
+  frames.draw();
+  const auto card = panel->mainView();
+  tap(driver_->find("buttonShare", panel->view()));
+  int firstViews = 0;
+  int onCard = 0;
+  for (int frame = 1; frame <= 10; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    platform::RunLoop::main().advance(0.1);
+    const bool fading = platform::ui::ViewAnimation::isAnimating(*card, "alpha");
+    EXPECT_EQ(fading, frame < 10) << "a second's fade";
+    const auto& drawn = frames.draw();
+    FrameRenderer whole(window_, kScale);
+    EXPECT_TRUE(drawn.bitmap.bytes() == whole.draw().bitmap.bytes());
+    if (frame == 1) {
+      // The card and the blur are drawn whole once, as the fade begins.
+      firstViews = frames.work().views;
+      onCard = drawnUnder(*card);
+      EXPECT_GT(onCard, 10);
+      EXPECT_EQ(frames.work().blurs, 1);
+    } else if (fading) {
+      EXPECT_EQ(frames.work().views, firstViews - onCard) << "a view on the card was drawn";
+      EXPECT_EQ(frames.work().blurs, 0) << "the blur read the game again";
+    }
+  }
+  // Once the share sheet has risen: the still picture.
+  settle();
+  EXPECT_TRUE(frames.draw().bitmap.bytes() ==
+              platform::render::Renderer::render(*window_, kScale).bytes());
 }
 
 // --- Lifetime ------------------------------------------------------------------------------------

@@ -421,10 +421,11 @@ void FrameRenderer::redraw(const Rect& pixels) {
   const double top = std::max(0.0, pixels.minY() - kRows);
   const double bottom = std::min<double>(cairo_image_surface_get_height(canvas_->surface.get()),
                                          pixels.maxY() + kRows);
-  // The library takes a rectangular clip as whole pixels, and blends a shape under it otherwise,
-  // when no edge of it between pixels lies where the shape is drawn: the rows cut off would turn
-  // such a clip whole, and what is drawn under it in the damage a few levels apart. So the rows
-  // take in those edges wherever what meets the damage reaches them.
+  // The library blends a shape under a rectangular clip one way when an edge of the clip between
+  // pixels lies where the shape is drawn, and another (the clip taken as whole pixels) when none
+  // does: rows that stop short of such an edge blend what the damage shows under the clip a few
+  // levels apart from the whole picture. So they take in each such edge that what meets the
+  // damage reaches.
   const Rect windowFrame = window_->frame();
   const Rect band = ExtentPainter::unite(
       Rect(0, top, width, bottom - top),

@@ -145,6 +145,16 @@ TEST(PartialRepaintTest, SeedsThatOnceDifferedKeepTheWholePicture) {
       {"a clip's edge between pixels beyond the redrawn rows", 1469, 1, 0, true, 6},
       {"a faded group copied into, what lands in it first lying above the redrawn rows", 500, 2, 0,
        true, 21},
+      {"a clip's edge between pixels beyond the redrawn rows", 1248, 1, 0, false, 8},
+      {"a clip's edge between pixels beyond the redrawn rows", 1428, 1, 0, false, 7},
+      {"a faded group copied into, what lands in it first lying beyond the redrawn rows", 699, 1, 0,
+       false, 12},
+      {"a faded group copied into, what lands in it first lying beyond the redrawn rows", 864, 1, 0,
+       false, 17},
+      {"a faded group copied into, what lands in it first lying beyond the redrawn rows", 864, 2, 0,
+       false, 15},
+      {"a faded group copied into, what lands in it first lying beyond the redrawn rows", 1349, 1,
+       0, false, 1},
   };
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.fault);

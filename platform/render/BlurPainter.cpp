@@ -10,6 +10,14 @@
 namespace platform::render {
 namespace {
 
+// A second copy of a function made for wider vectors where the processor has them, chosen when
+// the program starts: a fading blur mixes the whole window again at every frame.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORVEK_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVEK_WIDE_VECTORS
+#endif
+
 constexpr double kBlurRadius = 10;  // In points.
 
 // One pass of a running-sum box blur over `count` pixels `step` bytes apart; the edge pixels
@@ -47,8 +55,8 @@ void boxBlurLine(unsigned char* start, int count, std::ptrdiff_t step, int radiu
 // times the rest of the mask, plus the picture times the mask, each product rounded, the sum
 // held at 255. Written out so that the compiler makes vector code of it: cairo's own way costs
 // several copies of a frame for a blur over the whole window.
-void mixRow(const std::uint8_t* __restrict blurred, std::uint8_t* __restrict pixels, int bytes,
-            std::uint16_t mask) {
+ORVEK_WIDE_VECTORS void mixRow(const std::uint8_t* __restrict blurred,
+                               std::uint8_t* __restrict pixels, int bytes, std::uint16_t mask) {
   // value * by / 255, rounded: (t + (t >> 8)) >> 8 of t = value * by + 0x80, which is the top
   // half of t * 257. Sixteen bits hold t, and vector code has 16-bit lanes and that top half.
   const auto times = [](std::uint16_t value, std::uint16_t by) {

@@ -58,23 +58,41 @@ bool moveOpaque(const unsigned char* row, std::uint8_t* to, int count) {
   return (allAlpha & 0xFF000000u) == 0xFF000000u;
 }
 
-// Any pixels; a run of one colour (a flat fill, a tint over the game) is divided once.
+// Any pixels; a run of one colour (a flat fill, a tint over the game, a fading card) is divided
+// once, and taken four pixels at a time while it lasts.
 void divideRow(const unsigned char* row, std::uint8_t* to, int count) {
   const Unpremultiplied& divide = unpremultiply();
   std::uint32_t lastArgb = 0;
-  std::uint8_t lastPixel[4] = {0, 0, 0, 0};
-  for (int x = 0; x < count; ++x) {
-    std::uint32_t argb;
-    std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
-    if (argb != lastArgb) {
-      lastArgb = argb;
-      const std::uint32_t a = argb >> 24;
-      lastPixel[0] = divide((argb >> 16) & 0xFF, a);
-      lastPixel[1] = divide((argb >> 8) & 0xFF, a);
-      lastPixel[2] = divide(argb & 0xFF, a);
-      lastPixel[3] = static_cast<std::uint8_t>(a);
+  std::uint32_t lastPixel = 0;
+  int x = 0;
+  while (x < count) {
+    // Four pixels as two words each side: the same bytes whatever the byte order.
+    const std::uint64_t lastPair = (std::uint64_t{lastArgb} << 32) | lastArgb;
+    const std::uint64_t pixelPair = (std::uint64_t{lastPixel} << 32) | lastPixel;
+    for (; x + 4 <= count; x += 4) {
+      std::uint64_t four[2];
+      std::memcpy(four, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof four);
+      if (four[0] != lastPair || four[1] != lastPair) {
+        break;
+      }
+      const std::uint64_t out[2] = {pixelPair, pixelPair};
+      std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, out, sizeof out);
     }
-    std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, lastPixel, 4);
+    // One pixel at a time until the run starts again.
+    const int stop = std::min(count, x + 4);
+    for (; x < stop; ++x) {
+      std::uint32_t argb;
+      std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof argb);
+      if (argb != lastArgb) {
+        lastArgb = argb;
+        const std::uint32_t a = argb >> 24;
+        const std::uint8_t pixel[4] = {divide((argb >> 16) & 0xFF, a),
+                                       divide((argb >> 8) & 0xFF, a), divide(argb & 0xFF, a),
+                                       static_cast<std::uint8_t>(a)};
+        std::memcpy(&lastPixel, pixel, sizeof pixel);
+      }
+      std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, &lastPixel, sizeof lastPixel);
+    }
   }
 }
 

@@ -87,5 +87,39 @@ TEST(SurfaceConversionTest, EachPixelShowsItsOwnColourWhateverTheRowAroundIt) {
   }
 }
 
+// Wide rows of runs of a colour, each run as long as a few words or not one, so that a run is
+// taken up and broken at every place within a group of four pixels; converted whole and from a
+// column that is not a multiple of four.
+TEST(SurfaceConversionTest, RunsOfOneColourBrokenAnywhereShowEachPixelsOwnColour) {
+  const std::vector<std::uint32_t> colours{argb(140, 20, 27, 33), 0, argb(77, 20, 30, 40),
+                                           argb(140, 20, 27, 34), argb(255, 9, 8, 7)};
+  const std::vector<int> lengths{1, 5, 2, 8, 3, 9, 4, 13, 7, 6};
+  constexpr std::size_t kWidth = 61;
+  std::vector<std::vector<std::uint32_t>> rows;
+  for (std::size_t phase = 0; phase < 6; ++phase) {
+    std::vector<std::uint32_t> row;
+    for (std::size_t run = phase; row.size() < kWidth; ++run) {
+      const auto length = static_cast<std::size_t>(lengths[run % lengths.size()]);
+      row.insert(row.end(), std::min(length, kWidth - row.size()),
+                 colours[(run + phase) % colours.size()]);
+    }
+    rows.push_back(row);
+  }
+  const SurfacePtr surface = surfaceOf(rows);
+  const platform::ui::Bitmap whole = SurfaceConversion::toBitmap(surface.get());
+  platform::ui::Bitmap part(whole.width(), whole.height());
+  SurfaceConversion::toBitmap(surface.get(), platform::ui::Rect(3, 0, kWidth - 3, rows.size()),
+                              part);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < kWidth; ++x) {
+      SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y));
+      const int column = static_cast<int>(x);
+      const int row = static_cast<int>(y);
+      EXPECT_EQ(whole.pixelAt(column, row), shown(rows[y][x]));
+      EXPECT_EQ(part.pixelAt(column, row), column < 3 ? Pixel{} : shown(rows[y][x]));
+    }
+  }
+}
+
 }  // namespace surface_conversion
 }  // namespace platform::render

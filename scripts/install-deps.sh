@@ -12,8 +12,8 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libplist-dev libcpp-httplib-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The renderer of the screens: cairo and pango, fonts found through fontconfig (DejaVu covers
-  # Vietnamese).
-  libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core
+  # Vietnamese; the emoji a player types come from the colour emoji font).
+  libcairo2-dev libpango1.0-dev fontconfig fonts-dejavu-core fonts-noto-color-emoji
   # Pictures from the bundle and the account server are decoded with libpng (cairo needs it too).
   libpng-dev
   # Locale sources: a test builds a Turkish locale to prove signing ignores the game's locale.

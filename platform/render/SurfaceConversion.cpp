@@ -78,7 +78,7 @@ void divideRow(const unsigned char* row, std::uint8_t* to, int count) {
       const std::uint64_t out[2] = {pixelPair, pixelPair};
       std::memcpy(to + static_cast<std::ptrdiff_t>(x) * 4, out, sizeof out);
     }
-    // One pixel at a time until the run starts again.
+    // The four pixels that broke the run, one at a time; the last of them starts the next run.
     const int stop = std::min(count, x + 4);
     for (; x < stop; ++x) {
       std::uint32_t argb;

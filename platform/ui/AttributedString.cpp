@@ -55,6 +55,17 @@ std::size_t AttributedString::length() const {
   return units;
 }
 
+std::optional<TextRange> AttributedString::lastCodePoint() const {
+  std::optional<TextRange> last;
+  std::size_t units = 0;
+  forEachCodePoint(text_, [&](std::size_t, std::size_t u) {
+    last = TextRange{units, u};
+    units += u;
+    return true;
+  });
+  return last;
+}
+
 TextRange AttributedString::clamp(TextRange range) const {
   const std::size_t total = length();
   if (range.location > total || range.length > total - range.location) {

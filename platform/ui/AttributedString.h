@@ -34,6 +34,9 @@ class AttributedString {
   const std::string& string() const { return text_; }
   // In UTF-16 code units.
   std::size_t length() const;
+  // The UTF-16 range of the last code point, as this text counts them (a broken sequence counts
+  // as the one its first byte announces); nothing for empty text.
+  std::optional<TextRange> lastCodePoint() const;
   const std::vector<Run>& runs() const { return runs_; }
 
   // A range reaching past the end is cut to the text (and logged: it is a fault of the caller).

@@ -16,6 +16,12 @@ std::string TextContent::replacing(const std::string& text, TextRange range,
 }
 
 std::optional<TextRange> TextContent::lastCharacterRange(const std::string& text) {
+  // A broken sequence (a stored name cut in the middle of a character) is counted one way by the
+  // text and another by the character rules, and their range would miss the text: such text
+  // loses its last code point as the text counts it, so that backspace still empties it.
+  if (!UnicodeText::isValidUtf8(text)) {
+    return AttributedString(text).lastCodePoint();
+  }
   const auto boundaries = UnicodeText::graphemeClusterBoundaries(text);
   if (boundaries.size() < 2) {
     return std::nullopt;

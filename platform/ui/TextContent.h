@@ -64,7 +64,8 @@ class TextContent {
                                const std::string& replacement);
   // The UTF-16 range one press of backspace deletes from `text`: the last character a person
   // sees (a grapheme cluster: a flag, a skin-toned or joined emoji, a letter with its marks),
-  // however many code points and units it takes. Nothing for empty text.
+  // however many code points and units it takes; in text that is not well-formed UTF-8, its last
+  // code point as AttributedString counts them. Nothing for empty text.
   static std::optional<TextRange> lastCharacterRange(const std::string& text);
 
  private:

@@ -350,5 +350,46 @@ TEST_F(TextInputTest, BackspaceDeletesTheLastCharacterThePlayerSees) {
   }
 }
 
+// Text that is not well-formed UTF-8 (a stored name cut in the middle of a character, a server's
+// reply) still empties under backspace, one press at a time, in fields and text views alike.
+TEST_F(TextInputTest, BackspaceEmptiesTextWithBrokenCharacters) {
+  const std::vector<std::string> broken{
+      std::string("abc\xF0\x9F") + "xyz",  // a four-byte character cut short, text after it
+      std::string("\xF0\x9F") + "a",
+      "\xF0"
+      "ABC",            // a lead byte announcing more than follows
+      "x\xED\xA0\x80",  // an encoded surrogate
+      "\x80\x80"
+      "\U0001F600",  // stray continuation bytes before an emoji
+  };
+  auto notes = std::make_shared<TextView>(Rect(0, 0, 300, 100));
+  form->addSubview(notes);
+  struct Input {
+    const char* name;
+    std::function<void(const std::string&)> set;
+    std::function<bool()> press;
+    std::function<std::string()> text;
+  };
+  const Input inputs[] = {
+      {"field", [&](const std::string& t) { user->setText(t); },
+       [&] { return user->deleteBackward(); }, [&] { return user->text(); }},
+      {"text view", [&](const std::string& t) { notes->setText(t); },
+       [&] { return notes->deleteBackward(); }, [&] { return notes->text(); }},
+  };
+  for (const Input& input : inputs) {
+    for (const std::string& text : broken) {
+      SCOPED_TRACE(std::string(input.name) + ": " + ::testing::PrintToString(text));
+      input.set(text);
+      for (std::size_t press = 0; press < text.size() && !input.text().empty(); ++press) {
+        const std::size_t before = input.text().size();
+        ASSERT_TRUE(input.press());
+        ASSERT_LT(input.text().size(), before) << "a press that says it deleted deletes";
+      }
+      EXPECT_TRUE(input.text().empty()) << "at most a press per byte empties it";
+      EXPECT_FALSE(input.press());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui

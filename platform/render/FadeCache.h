@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/render/BlurPainter.h"
@@ -36,10 +38,14 @@ class FadeCache {
   // Composites the kept picture of `view` (its subtree at full opacity) at `alpha` through
   // `context`, whose transformation is the one it was drawn with; false when none is kept.
   bool paint(cairo_t* context, const platform::ui::View& view, double alpha) const;
-  // `group`, the picture of `view` just drawn at full opacity, is kept while `view` fades.
-  void keep(const platform::ui::View& view, cairo_pattern_t* group);
+  // `group`, the picture of `view` just drawn at full opacity, is kept while `view` fades: only
+  // its `pixels` (in device pixels, whole), where the view draws, when they are known.
+  void keep(const platform::ui::View& view, cairo_pattern_t* group,
+            std::optional<platform::ui::Rect> pixels = std::nullopt);
   // Where a fading blur keeps what it read below it; nullptr for a view that does not fade.
   BlurPainter::Blurred* blurredOf(const platform::ui::View& view);
+  // The pixels the kept pictures of fading views hold: what a fade keeps until it ends.
+  std::size_t keptPixels() const;
 
  private:
   struct Entry {
@@ -50,6 +56,9 @@ class FadeCache {
   };
 
   Entry* find(const platform::ui::View& view);
+  // The part of `group` (a group just popped) over `pixels`, in the same place; nullptr when the
+  // group holds no image to cut or lies wholly within `pixels`.
+  static PatternPtr cutTo(cairo_pattern_t* group, const platform::ui::Rect& pixels);
 
   std::unordered_map<const platform::ui::View*, Entry> entries_;
 };

@@ -51,6 +51,10 @@ FrameRenderer::FrameRenderer(std::shared_ptr<View> window, double scale)
 
 FrameRenderer::~FrameRenderer() = default;
 
+std::size_t FrameRenderer::keptFadePixels() const {
+  return canvas_->fades.keptPixels();
+}
+
 FrameRenderer::Own FrameRenderer::ownArea(const View& view, const Rect& frame,
                                           const Placement& at) {
   const Rect placed = moved(frame, at.offset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ class FrameRenderer {
   const Frame& frame() const { return frame_; }
   // What the last draw() drew.
   const DrawingWork& work() const { return work_; }
+  // The pixels of the pictures kept for the views fading now (memory a fade holds to its end).
+  std::size_t keptFadePixels() const;
   double scale() const { return scale_; }
   void setScale(double scale) { scale_ = scale; }
 

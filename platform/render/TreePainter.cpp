@@ -95,6 +95,7 @@ void TreePainter::drawRoot(const View& view) {
   }
   const SavedState saved(context_);
   cairo_translate(context_, -view.frame().minX(), -view.frame().minY());
+  cairo_get_matrix(context_, &rootMatrix_);
   drawView(view);
   const bool culling = std::exchange(culling_, false);
   drawDepartures(view);
@@ -166,10 +167,30 @@ void TreePainter::faded(double alpha, const std::function<void()>& draw, const V
   draw();
   const PatternPtr group(cairo_pop_group(context_));
   if (fading && fades_) {
-    fades_->keep(*fading, group.get());
+    // The group is as large as the clip, the rows redrawn; what is kept for the whole fade holds
+    // only what the view draws (a view drawn outside the tree has no recorded area), and a little
+    // more.
+    fades_->keep(*fading, group.get(),
+                 culling_ ? std::optional(pixelsOf(fading->drawnArea())) : std::nullopt);
   }
   cairo_set_source(context_, group.get());
   cairo_paint_with_alpha(context_, alpha);
+}
+
+Rect TreePainter::pixelsOf(const Rect& area) const {
+  // The smoothing of an edge the drawing library places between pixels reaches a pixel or two
+  // past the area measured.
+  constexpr double kSmoothing = 2;
+  double x0 = area.minX();
+  double y0 = area.minY();
+  double x1 = area.maxX();
+  double y1 = area.maxY();
+  cairo_matrix_transform_point(&rootMatrix_, &x0, &y0);
+  cairo_matrix_transform_point(&rootMatrix_, &x1, &y1);
+  const double left = std::floor(std::min(x0, x1)) - kSmoothing;
+  const double top = std::floor(std::min(y0, y1)) - kSmoothing;
+  return Rect(left, top, std::ceil(std::max(x0, x1)) + kSmoothing - left,
+              std::ceil(std::max(y0, y1)) + kSmoothing - top);
 }
 
 void TreePainter::drawView(const View& view, const Rect& frame) {

@@ -98,6 +98,8 @@ class TreePainter : public platform::ui::Painter {
   void faded(double alpha, const std::function<void()>& draw,
              const platform::ui::View* fading = nullptr);
   bool isCulled(const platform::ui::View& view) const;
+  // The whole device pixels what is drawn in `area` (in the root's coordinates) may reach.
+  platform::ui::Rect pixelsOf(const platform::ui::Rect& area) const;
 
   cairo_t* context_;
   UndrawnKind undrawn_;
@@ -109,6 +111,8 @@ class TreePainter : public platform::ui::Painter {
   // of its fade again.
   const platform::ui::View* blurring_ = nullptr;
   DrawingWork work_;
+  // The root's coordinates, where the views' drawn areas are recorded.
+  cairo_matrix_t rootMatrix_{};
   // Views drawn outside the tree (a field's side view, a picker in place of the keyboard) have no
   // recorded area: culling stops while they are drawn.
   bool culling_ = true;

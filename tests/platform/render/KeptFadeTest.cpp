@@ -267,5 +267,65 @@ TEST(KeptFadeTest, AFadingBlurMixesWhatItKeptAsTheDrawingLibraryMixesTheBlurThro
   }
 }
 
+// What a fade keeps is the picture of what the fading views draw, however many rows its first
+// frame redrew: a small view fading while something far above it changes, or many small views
+// down the window fading together, keep small pictures, and every frame is still the whole one.
+TEST(KeptFadeTest, AFadeKeepsPicturesOnlyAsLargeAsWhatTheFadingViewsDraw) {
+  struct Case {
+    std::string name;
+    int dots;
+    bool changeAbove;
+  };
+  const std::vector<Case> cases{
+      {"a dot at the bottom fades as a view at the top changes", 1, true},
+      {"eight dots down the window fade together", 8, false},
+  };
+  constexpr double kScale = 2;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    platform::ui::testing::Driver::resetPlatform();
+    const auto window = std::make_shared<platform::ui::Window>(Rect(0, 0, 200, 400));
+    window->setBackgroundColor(Color::rgba(0.1, 0.4, 0.2, 1));
+    const auto top = std::make_shared<View>(Rect(10, 10, 180, 20));
+    top->setBackgroundColor(Color::whiteColor());
+    window->addSubview(top);
+    std::vector<std::shared_ptr<View>> dots;
+    for (int i = 0; i < test.dots; ++i) {
+      dots.push_back(std::make_shared<View>(Rect(20 + 20 * i, 376 - 45 * i, 12, 12)));
+      dots.back()->setBackgroundColor(Color::rgba(0.9, 0.7, 0.1, 1));
+      dots.back()->layer().cornerRadius = 6;
+      dots.back()->layer().shadowOpacity = 0.5;
+      dots.back()->layer().shadowRadius = 3;
+      window->addSubview(dots.back());
+    }
+    FrameRenderer renderer(window, kScale);
+    renderer.draw();
+    ViewAnimation::animate(0.25, [&] {
+      for (const auto& dot : dots) {
+        dot->setAlpha(0);
+      }
+    });
+    if (test.changeAbove) {
+      top->setBackgroundColor(Color::rgba(0.8, 0.1, 0.1, 1));
+    }
+    std::size_t drawn = 0;
+    for (const auto& dot : dots) {
+      // Whole pixels, and the few an edge's smoothing may reach on each side.
+      const Rect area = dot->drawnArea();
+      drawn += static_cast<std::size_t>((area.width() * kScale + 6) * (area.height() * kScale + 6));
+    }
+    for (int frame = 1; frame <= 4; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      RunLoop::main().advance(1.0 / 32);
+      const Frame& shown = renderer.draw();
+      FrameRenderer whole(window, kScale);
+      EXPECT_EQ(RandomRepaint::compare(shown.bitmap, whole.draw().bitmap, 0).pixels, 0);
+      EXPECT_GT(renderer.keptFadePixels(), 0u) << "the fade keeps its picture";
+      EXPECT_LE(renderer.keptFadePixels(), drawn) << "kept the rows redrawn, not the views";
+    }
+    platform::ui::testing::Driver::resetPlatform();
+  }
+}
+
 }  // namespace kept_fade
 }  // namespace platform::render

@@ -19,8 +19,10 @@ class PropertyListLimits {
  public:
   // Arrays and dictionaries nested deeper than this are refused.
   static constexpr std::size_t kMaxDepth = 512;
-  // Binary plists whose shared objects would unfold into more nodes than this are refused.
-  static constexpr std::size_t kMaxNodes = 1'000'000;
+  // Binary plists whose shared objects would unfold into more nodes than this are refused. A
+  // bundle's Info.plist or a game's settings hold hundreds; a million took seconds to write back
+  // out as XML.
+  static constexpr std::size_t kMaxNodes = 100'000;
 
   // Why `bytes` must not reach the plist library, in words fit for a log line ("a string or key
   // holds a NUL character"); nothing when they may.

@@ -153,12 +153,12 @@ std::string binaryWithString(std::u16string_view key, std::u16string_view value)
   return plist.build(plist.dictionary({{k, v}}));
 }
 
-// Forty levels of arrays holding the level below twice: a few hundred bytes that a reader copying
-// every reference out would unfold into 2^41 values.
-std::string sharedObjectBomb() {
+// `levels` levels of arrays holding the level below twice: a few hundred bytes that a reader
+// copying every reference out would unfold into 2^(levels + 1) values.
+std::string sharedObjectBomb(int levels) {
   BinaryPlistBuilder plist;
   BinaryPlistBuilder::Index level = plist.integer(1);
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < levels; ++i) {
     level = plist.array({level, level});
   }
   return plist.build(level);
@@ -208,7 +208,10 @@ TEST(PropertyListLimitsTest, HostileFilesAreErrorsNamingWhyNotAborts) {
       {"10,000 nested XML arrays", nestedXML(10'000), "deeper than 512"},
       {"10,000 nested XML dictionaries", nestedXMLDictionaries(10'000), "deeper than 512"},
       {"10,000 nested binary arrays", nestedBinary(10'000), "deeper than 512"},
-      {"a shared-object bomb", sharedObjectBomb(), "more than 1000000 values"},
+      {"a shared-object bomb", sharedObjectBomb(40), "more than 100000 values"},
+      // Read, half a million values took seconds to write back out.
+      {"a shared-object bomb of half a million values", sharedObjectBomb(18),
+       "more than 100000 values"},
       {"an array holding itself", arrayHoldingItself(), "contains itself"},
       {"a reference past the objects", damaged, "damaged"},
       {"an XML close tag of the wrong kind", xmlPlist("<array><dict></array></dict>"),
